@@ -28,7 +28,7 @@
 #include "engine/sound/mixer.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_voice.h"
-#include "flows/board_bot.h"
+#include "flows/first_stages.h"
 #include "flows/scripted_game.h"
 #include "flows/stage_play.h"
 #include "game/app/player_record.h"
@@ -48,9 +48,6 @@ int StagesToPlay()
     return stages >= 1 && stages <= 5 ? stages : 3;
 }
 
-constexpr int kStageFrames = 30000;
-// Frame periods played on a restarted board before the next restart or the end.
-constexpr int kReplayAfterFrames = 600;
 constexpr double kPlayBudgetMs = 10.0;
 
 double WallSeconds()
@@ -75,8 +72,12 @@ struct Snapshot {
     std::string saves;
 };
 
-// The parts of the run.
-enum Part { kWonStage, kLostStage, kRestartAfterLoss, kRestartFromPause, kPartCount };
+using first_stages::Part;
+using first_stages::kWonStage;
+using first_stages::kLostStage;
+using first_stages::kRestartAfterLoss;
+using first_stages::kRestartFromPause;
+using first_stages::kPartCount;
 const char* const kPartNames[kPartCount] = {"won", "lost", "loss->new", "pause->new"};
 
 struct Frame {
@@ -218,104 +219,25 @@ void TimedRefill(HWAVEOUT device, UINT message, DWORD_PTR instance, DWORD_PTR he
     ++g_probe.refills;
 }
 
-// A bot whose deciding time is kept out of the frames.
-template <class Bot>
-class TimedBot {
+// Keeps the part of the run for the frames' labels and the bots' deciding time out of them.
+class ProbeWatcher : public first_stages::Watcher {
 public:
-    explicit TimedBot(uint32_t seed) : bot_(seed) {}
-    void Act(const GameplayScreen& board, BotHands& hands)
+    void Enter(int stage, Part part) override
     {
-        const double t0 = ThreadSeconds();
-        bot_.Act(board, hands);
-        g_probe.excluded += ThreadSeconds() - t0;
+        g_probe.stage = stage;
+        g_probe.part = part;
     }
-    void LetGo(BotHands& hands) { bot_.LetGo(hands); }
+    void Deciding(bool started) override
+    {
+        if (started)
+            started_ = ThreadSeconds();
+        else
+            g_probe.excluded += ThreadSeconds() - started_;
+    }
 
 private:
-    Bot bot_;
+    double started_ = 0;
 };
-
-// Waits, a frame at a time, for a new board (one in its intro: the one left was in play or lost)
-// and then for it to stand in play.
-bool WaitForNewBoardInPlay(ScriptedGame& game)
-{
-    auto inFront = [&] { return stage_play::BoardInFront(game); };
-    return game.WaitUntilEachFrame([&] { return inFront() && inFront()->playState <= kPlayIntro; }, 600) &&
-           game.WaitUntilEachFrame(
-               [&] { return inFront() && inFront()->playState == kPlayPlaying && !inFront()->IsScreenFading(); }, 900);
-}
-
-// The stage after the won ones: the loser lets a chain into the hole, the player pays a life with
-// a tap, the level starts again; a while into it the pause's replay starts it once more.
-bool LoseAndRestart(ScriptedGame& game, int stage, benchmark::State& state)
-{
-    using namespace stage_play;
-    g_probe.stage = stage;
-    g_probe.part = kLostStage;
-    bool quaked = false;
-    if (!WaitForStage(game, stage, quaked) || !WaitForPlay(game)) {
-        state.SkipWithError("the stage to lose never came into play");
-        return false;
-    }
-    TimedBot<LoserBot> loser(17);
-    GameplayScreen* board = BoardInFront(game);
-    if (!PlayUntil(game, loser, [&] { return board->lifeLost != 0; }, kStageFrames, true) ||
-        !game.WaitUntil([&] { return board->waitingAfterLoss && board->messageFrames >= 60; }, 3000)) {
-        state.SkipWithError("the loser never lost a life");
-        return false;
-    }
-    g_probe.part = kRestartAfterLoss;
-    game.Tap(game.Width() / 2, game.Height() / 2);
-    if (!WaitForNewBoardInPlay(game)) {
-        state.SkipWithError("the level did not start again after the paid life");
-        return false;
-    }
-    g_probe.part = kLostStage;
-    TimedBot<WinnerBot> bot(31);
-    PlayUntil(game, bot, [] { return false; }, kReplayAfterFrames);
-    g_probe.part = kRestartFromPause;
-    if (!game.TapWidget("btn_menu") || !game.TapWidget("btn_replay_replay") || !WaitForNewBoardInPlay(game)) {
-        state.SkipWithError("the pause's replay did not start the level again");
-        return false;
-    }
-    g_probe.part = kLostStage;
-    PlayUntil(game, bot, [] { return false; }, kReplayAfterFrames);
-    return true;
-}
-
-bool PlayStages(ScriptedGame& game, benchmark::State& state)
-{
-    using namespace stage_play;
-    if (!game.ReachMenu("ITZEL") || !OpenAdventureMap(game) || !game.TapWidget("btn_adv_play")) {
-        state.SkipWithError("the adventure did not open");
-        return false;
-    }
-    // The help before the first stage.
-    if (!game.WaitUntil([&] { return game.CanTap("btn_help_ok"); }, 600) || !game.TapWidget("btn_help_ok")) {
-        state.SkipWithError("the help before play did not show");
-        return false;
-    }
-    TimedBot<WinnerBot> bot(29);
-    const int stages = StagesToPlay();
-    for (int stage = 1; stage <= stages; ++stage) {
-        g_probe.stage = stage;
-        bool quaked = false;
-        if (!WaitForStage(game, stage, quaked) || !WaitForPlay(game)) {
-            state.SkipWithError(("stage " + std::to_string(stage) + " never came into play").c_str());
-            return false;
-        }
-        bool lost = false;
-        if (!PlayToWonStats(game, bot, kStageFrames, lost)) {
-            state.SkipWithError(("the winner did not clear stage " + std::to_string(stage)).c_str());
-            return false;
-        }
-        if (!game.TapWidget("btn_stats_ok")) {
-            state.SkipWithError("the statistics did not close");
-            return false;
-        }
-    }
-    return LoseAndRestart(game, stages + 1, state);
-}
 
 void Report(const std::vector<Frame>& frames, bool window)
 {
@@ -404,7 +326,11 @@ void BM_PlayFirstStages(benchmark::State& state)
         g_probe.last = Take(game);
         g_probe.lastCpu = ThreadSeconds();
         g_probe.lastWall = WallSeconds();
-        bool played = PlayStages(game, state);
+        ProbeWatcher watcher;
+        const std::string failed = first_stages::Play(game, StagesToPlay(), watcher);
+        if (!failed.empty())
+            state.SkipWithError(failed.c_str());
+        const bool played = failed.empty();
         SetPresentHook(nullptr);
         g_probe.game = nullptr;
         if (window)

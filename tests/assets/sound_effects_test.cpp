@@ -54,8 +54,10 @@ TEST(ShippedEffects, EveryEffectOfTheBankLoadsAsAMonoSoundBelowFullScale)
         ASSERT_FALSE(values.empty());
         EXPECT_EQ(rate, 22050u);
         int peak = Peak(values);
-        EXPECT_GT(peak, 8000);   // clearly audible
-        EXPECT_LT(peak, 31000);  // with room to spare below full scale
+        EXPECT_GT(peak, 6000);   // clearly audible
+        // Under half of full scale: the sounds that start together at the busiest moments (a
+        // bomb's blast and its two matches) add up, and the sum must stay under full scale.
+        EXPECT_LT(peak, 16384);
         // No offset from zero eating into that room: under half a percent of full scale.
         double sum = 0;
         for (int16_t v : values)

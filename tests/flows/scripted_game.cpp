@@ -443,8 +443,16 @@ void ScriptedGame::PumpSound(uint32_t milliseconds)
     auto bytes = static_cast<size_t>(scaled / 1000) & ~size_t{1};
     if (!running_ || bytes == 0 || !nullbackend::PumpSound(bytes))
         return;
-    for (uint8_t b : nullbackend::CapturedSound())
+    const std::vector<uint8_t>& played = nullbackend::CapturedSound();
+    for (uint8_t b : played)
         audible_ += b != 0;
+    for (size_t i = 0; i + 1 < played.size(); i += 2) {
+        const int v = static_cast<int16_t>(played[i] | played[i + 1] << 8);
+        ++sound_.samples;
+        sound_.fullScale += v == 32767 || v == -32768;
+        sound_.peak = std::max(sound_.peak, std::abs(v));
+        sound_.squares += static_cast<double>(v) * v;
+    }
     nullbackend::ClearCapturedSound();
 }
 

@@ -152,6 +152,15 @@ public:
     // Sound: the device is pumped every frame; the bytes of captured audio that were not silence.
     uint64_t SoundMark() const { return audible_; }
     uint64_t AudibleSince(uint64_t mark) const { return audible_ - mark; }
+    // The 16-bit samples the device played since Start: how many, how many stood at full scale (the
+    // mixer's clamp), the loudest and the sum of their squares.
+    struct SoundLevels {
+        uint64_t samples = 0;
+        uint64_t fullScale = 0;
+        int peak = 0;
+        double squares = 0;
+    };
+    const SoundLevels& Sound() const { return sound_; }
 
     // The picture last presented, hashed.
     uint64_t FrameHash() const;
@@ -194,6 +203,7 @@ private:
     int catchUp_ = 6;
     int64_t framesRun_ = 0;
     uint64_t audible_ = 0;
+    SoundLevels sound_;
     uint32_t soundRemainder_ = 0;
     double startSeconds_ = 0;
     bool boardFaultSeen_ = false;

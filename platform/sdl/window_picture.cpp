@@ -239,7 +239,6 @@ bool ShowThroughRenderer(const uint16_t* pixels, int width, int height, Part par
         g_textureHeight = g_texture ? height * scale : 0;
         part = Part{0, 0, width, height};
     }
-    SDL_SetTextureScaleMode(g_texture, g_scale > 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     if (!g_texture || (part.bottom > part.top && part.right > part.left && !WriteTexture(pixels, width, part, scale))) {
         if (g_softRenderer)
             return false;
@@ -247,6 +246,7 @@ bool ShowThroughRenderer(const uint16_t* pixels, int width, int height, Part par
                   SDL_GetError());
         return OpenProcessorRoute(g_window) && ShowPicture(pixels, width, height, 0, 0, width, height);
     }
+    SDL_SetTextureScaleMode(g_texture, g_scale > 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     Render();
     g_way.Presented(ThreadSeconds() - start);
     return true;

@@ -99,6 +99,8 @@ UINT VirtualKeyFromKeycode(int32_t keycode);
 bool WantsGpuRenderer(const char* driFolder, const char* alwaysSoftware);
 // True for an OpenGL renderer name (GL_RENDERER) of a rasteriser that runs on the processor.
 bool IsEmulatedGl(const char* rendererName);
+// True for a socket of a network's (TCP over IPv4 or IPv6), false for a local one or none.
+bool IsNetworkSocket(int descriptor);
 // False for SDL's video drivers that draw into memory only (and for none at all).
 bool IsVisibleVideoDriver(const char* name);
 // The frames SDL asks the sound device for at a time, from KELO_AUDIO_SAMPLES (null: unset);

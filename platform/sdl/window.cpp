@@ -11,6 +11,7 @@
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/picture_fit.h"
 #include "platform/sdl/session_end.h"
+#include "platform/sdl/gpu_route.h"
 #include "platform/sdl/window_picture.h"
 #include "platform/threads.h"
 

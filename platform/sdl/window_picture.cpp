@@ -1,15 +1,16 @@
 #include "platform/sdl/window_picture.h"
 
 #include <SDL.h>
-#include <dirent.h>
 #include <time.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/handheld_internal.h"
+#include "platform/internal.h"
 #include "platform/sdl/full_screen.h"
+#include "platform/sdl/gpu_route.h"
 #include "platform/sdl/picture_fit.h"
 #include "platform/sdl/pixel_rows.h"
 #include "platform/sdl/pixel_rows_way.h"
@@ -18,8 +19,6 @@ namespace sdlbackend {
 namespace {
 
 SDL_Window* g_window = nullptr;
-bool g_gpu = false;
-bool g_glAsked = false;  // KELO_GL=1: SDL's GL renderer, whatever runs it
 // Without a GPU: the window's memory the picture was last written into, and the frame at its own
 // size for a scale that is no whole multiple (SDL smooths it from there).
 SDL_Surface* g_shown = nullptr;
@@ -28,6 +27,7 @@ SDL_Surface* g_frame = nullptr;
 SDL_Renderer* g_renderer = nullptr;
 SDL_Texture* g_texture = nullptr;
 int g_textureWidth = 0, g_textureHeight = 0;
+std::vector<uint32_t> g_rows;  // a GPU's changed part, converted on its way up
 // SDL's software renderer: its texture holds the picture at its whole multiple, written as it is
 // converted, as that renderer scales slowly; a GPU takes the 1x picture and scales it itself. The
 // software renderer's target keeps what was drawn from one present to the next; a GPU's back
@@ -160,6 +160,63 @@ void Render()
     SDL_RenderPresent(g_renderer);
 }
 
+bool IsSoftwareRenderer(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info;
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+// The window's memory, else (a desktop that lends none) SDL's software renderer.
+bool OpenProcessorRoute(SDL_Window* window)
+{
+    if (SDL_GetWindowSurface(window))
+        return true;
+    g_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    g_softRenderer = g_renderer != nullptr;
+    return g_renderer != nullptr;
+}
+
+// A GL route that fails is no reason to end: the processor draws instead, said once.
+void GiveUpGpu(const std::string& why)
+{
+    platform_internal::Warn("the GPU route could not start: %s; drawing on the processor", why.c_str());
+    if (g_texture)
+        SDL_DestroyTexture(g_texture);
+    if (g_renderer)
+        SDL_DestroyRenderer(g_renderer);
+    g_texture = nullptr;
+    g_renderer = nullptr;
+    g_textureWidth = g_textureHeight = 0;
+    g_output = g_picture = SDL_Rect{0, 0, 0, 0};
+    g_stale = true;
+    UseProcessorRoute();
+}
+
+// Writes the changed part, converted, into the texture at `scale`; false when the texture would
+// not take it.
+bool WriteTexture(const uint16_t* pixels, int width, Part part, int scale)
+{
+    const int columns = part.right - part.left, rows = part.bottom - part.top;
+    const uint16_t* from = pixels + size_t(part.top) * width + part.left;
+    SDL_Rect area{part.left * scale, part.top * scale, columns * scale, rows * scale};
+    if (!g_softRenderer) {
+        // Through an update of the part alone: SDL's GLES2 renderer sends a locked texture up
+        // whole. Rows of the part's own width go up without another copy on either GL renderer;
+        // the driver reads them at once, so they are written through the cache.
+        g_rows.resize(size_t(columns) * rows);
+        Rgb565ToXrgb8888ScaledFast(g_rows.data(), columns, from, width, columns, rows, 1, false);
+        return SDL_UpdateTexture(g_texture, &area, g_rows.data(), columns * 4) == 0;
+    }
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(g_texture, &area, &locked, &pitch) != 0)
+        return false;
+    Rgb565ToXrgb8888ScaledFast(static_cast<uint32_t*>(locked), pitch / 4, from, width, columns, rows, scale,
+                               g_way.PastCache());
+    SDL_UnlockTexture(g_texture);
+    return true;
+}
+
 bool ShowThroughRenderer(const uint16_t* pixels, int width, int height, Part part)
 {
     int outWidth = 0, outHeight = 0;
@@ -173,115 +230,44 @@ bool ShowThroughRenderer(const uint16_t* pixels, int width, int height, Part par
     if (!g_texture || width * scale != g_textureWidth || height * scale != g_textureHeight) {
         if (g_texture)
             SDL_DestroyTexture(g_texture);
-        // SDL's GL renderers take no 5:6:5 textures, so the picture goes up as XRGB8888.
-        g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, width * scale,
-                                      height * scale);
+        // SDL's GL renderers take no 5:6:5 textures, so the picture goes up as XRGB8888; a GPU's
+        // is only ever updated, so SDL keeps no copy of it.
+        g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_XRGB8888,
+                                      g_softRenderer ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                      width * scale, height * scale);
         g_textureWidth = g_texture ? width * scale : 0;
         g_textureHeight = g_texture ? height * scale : 0;
-        if (!g_texture)
-            return false;
         part = Part{0, 0, width, height};
     }
-    SDL_SetTextureScaleMode(g_texture, g_scale > 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    if (part.bottom > part.top && part.right > part.left) {
-        SDL_Rect area{part.left * scale, part.top * scale, (part.right - part.left) * scale,
-                      (part.bottom - part.top) * scale};
-        void* locked = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(g_texture, &area, &locked, &pitch) != 0)
+    if (!g_texture || (part.bottom > part.top && part.right > part.left && !WriteTexture(pixels, width, part, scale))) {
+        if (g_softRenderer)
             return false;
-        Rgb565ToXrgb8888ScaledFast(static_cast<uint32_t*>(locked), pitch / 4,
-                                   pixels + size_t(part.top) * width + part.left, width, part.right - part.left,
-                                   part.bottom - part.top, scale, g_way.PastCache());
-        SDL_UnlockTexture(g_texture);
+        GiveUpGpu(std::string(g_texture ? "the picture could not go up: " : "no texture for the picture: ") +
+                  SDL_GetError());
+        return OpenProcessorRoute(g_window) && ShowPicture(pixels, width, height, 0, 0, width, height);
     }
+    SDL_SetTextureScaleMode(g_texture, g_scale > 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     Render();
     g_way.Presented(ThreadSeconds() - start);
     return true;
 }
 
-// A GL that turns out to run on the processor after all (a render node without a driver of its
-// own) is given up for the software renderer, unless GL was asked for.
-SDL_Renderer* CreateRenderer(SDL_Window* window)
-{
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    SDL_RendererInfo info;
-    if (renderer && !g_glAsked && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
-        SDL_strncmp(info.name, "opengl", 6) == 0) {
-        using GetString = const unsigned char* (*)(unsigned);
-        constexpr unsigned kGlRenderer = 0x1F01;
-        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-        const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-        if (IsEmulatedGl(reinterpret_cast<const char*>(name))) {
-            SDL_DestroyRenderer(renderer);
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-            if (!renderer)
-                renderer = SDL_CreateRenderer(window, -1, 0);
-        }
-    }
-    if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    g_softRenderer = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    return renderer;
-}
-
 }  // namespace
-
-bool WantsGpuRenderer(const char* driFolder, const char* alwaysSoftware)
-{
-    if (alwaysSoftware)
-        return false;
-    DIR* folder = opendir(driFolder);
-    if (!folder)
-        return false;
-    bool found = false;
-    while (dirent* entry = readdir(folder)) {
-        if (strncmp(entry->d_name, "renderD", 7) == 0) {
-            found = true;
-            break;
-        }
-    }
-    closedir(folder);
-    return found;
-}
-
-bool IsEmulatedGl(const char* rendererName)
-{
-    if (!rendererName)
-        return false;
-    // Mesa's rasterisers that run on the processor.
-    static const char* const kEmulated[] = {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"};
-    for (const char* name : kEmulated) {
-        if (SDL_strcasestr(rendererName, name))
-            return true;
-    }
-    return false;
-}
-
-// Without a GPU no SDL path may load GL: the software renderer, and a window frame buffer in the
-// window's own memory rather than a texture. Values the user set in the environment win.
-// KELO_GL=1 takes the GL renderer whatever runs it (Mesa's on the processor, where the route is
-// tested without a GPU); SDL_RENDER_DRIVER then picks opengl or opengles2.
-void ChoosePictureRoute()
-{
-    const char* gl = getenv("KELO_GL");
-    g_glAsked = gl && SDL_strcmp(gl, "1") == 0;
-    g_gpu = g_glAsked || WantsGpuRenderer("/dev/dri", getenv("LIBGL_ALWAYS_SOFTWARE"));
-    if (g_gpu)
-        return;
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-}
 
 bool OpenPicture(SDL_Window* window)
 {
     g_window = window;
     g_stale = true;
-    if (!g_gpu && SDL_GetWindowSurface(window))
-        return true;
-    g_renderer = CreateRenderer(window);
-    return g_renderer != nullptr;
+    if (GpuRouteChosen()) {
+        std::string why;
+        g_renderer = CreateGpuRenderer(window, &why);
+        g_softRenderer = IsSoftwareRenderer(g_renderer);
+        if (g_renderer)
+            return true;
+        if (!why.empty())
+            GiveUpGpu(why);
+    }
+    return OpenProcessorRoute(window);
 }
 
 void ClosePicture()
@@ -291,6 +277,7 @@ void ClosePicture()
     if (g_renderer)
         SDL_DestroyRenderer(g_renderer);
     SDL_FreeSurface(g_frame);
+    std::vector<uint32_t>().swap(g_rows);
     g_texture = nullptr;
     g_renderer = nullptr;
     g_frame = nullptr;

@@ -9,9 +9,6 @@ struct SDL_Window;
 
 namespace sdlbackend {
 
-// Before the window is made: SDL's OpenGL renderer where a GPU is reachable, else its software
-// paths with no GL loaded.
-void ChoosePictureRoute();
 // Ready to draw into the window; false (with SDL's reason) when nothing can.
 bool OpenPicture(SDL_Window* window);
 void ClosePicture();

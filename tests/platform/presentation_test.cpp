@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <SDL_keycode.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,6 +170,24 @@ TEST(VideoDriver, GpuOnlyWhereARenderNodeIs)
     unlink(node.c_str());
     unlink(card.c_str());
     rmdir(folder);
+}
+
+// ssh -X and any host:N reach the X server through TCP; a local server through a Unix socket.
+TEST(VideoDriver, ADisplayOverTcpIsRemote)
+{
+    int local[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, local), 0);
+    EXPECT_FALSE(sdlbackend::IsNetworkSocket(local[0]));
+    for (int family : {AF_INET, AF_INET6}) {
+        int tcp = socket(family, SOCK_STREAM, 0);
+        if (tcp < 0)
+            continue;  // a machine without IPv6
+        EXPECT_TRUE(sdlbackend::IsNetworkSocket(tcp)) << family;
+        close(tcp);
+    }
+    close(local[0]);
+    close(local[1]);
+    EXPECT_FALSE(sdlbackend::IsNetworkSocket(-1));
 }
 
 TEST(VideoDriver, OnlyDriversThatShowSomethingCount)

@@ -5,10 +5,14 @@
 # a window and on a full screen at a whole multiple every route must show the frame's pixels
 # repeated exactly; on a full screen smoothed to a size that is no whole multiple the GL routes
 # may differ from the processor's by one in a channel (the two filters round their weights apart).
+# Then the game itself with KELO_GL=1 and a GL whose driver cannot load (the X server refuses
+# SDL's first GL context): it must come up on the processor's route, say so once, and reach its
+# menu in the window; the menu's frame is kept in the look folder.
 # Skipped (code 77) without Xvfb or Mesa.
-#   picture_routes.sh <window_readback>
+#   picture_routes.sh <window_readback> <kelo> <look folder>
 set -uo pipefail
-readback=$1
+readback=$1 kelo=$2 look_dir=$3
+mkdir -p "$look_dir"
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
 ldconfig -p | grep -q 'libGLX_mesa\.so\.0' && ls /usr/lib/*/dri/swrast_dri.so >/dev/null 2>&1 ||
     { echo "Mesa's software GL is not installed"; exit 77; }
@@ -46,3 +50,16 @@ for case in "${cases[@]}"; do
 done
 [ $failed -eq 0 ] || exit 1
 echo "both routes show the same picture"
+
+start_x "$work" 1700x1000x24 || exit 1
+KELO_GL=1 LIBGL_DRIVERS_PATH=/nonexistent MESA_LOADER_DRIVER_OVERRIDE=nosuch start_kelo "$kelo" "$work" gl_fallback ||
+    exit 1
+wait_for name_entry 180 $SCREEN_NAME_ENTRY || exit 1
+keys type --delay 60 "Gl"
+step 572 138 menu 60 $SCREEN_MENU || exit 1
+keep gl_fallback_menu || exit 1
+keys key F3
+wait_exit gl_fallback || exit 1
+said=$(grep -c 'the GPU route could not start: .*; drawing on the processor$' "$work/kelo_gl_fallback.txt")
+[ "$said" = 1 ] || { echo "the GL route's failure was said $said times"; cat "$work/kelo_gl_fallback.txt"; exit 1; }
+echo "a GL that cannot start gives way to the processor's route"

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
@@ -73,6 +74,8 @@ std::vector<std::unique_ptr<WindowRecord>> g_windows;
 std::vector<ClassRecord> g_classes;
 std::vector<Timer> g_timers;
 HWND g_main = nullptr;
+// Set before the back end makes the main window, so before any other thread of the program runs.
+std::thread::id g_mainThread;
 std::map<UINT, std::string> g_strings;
 WindowRecord MakeRecord(WindowRecord::Kind kind)
 {
@@ -178,6 +181,8 @@ HWND CreateWindowEx(DWORD, const char* className, const char* title, DWORD style
     record->visible = (style & WS_VISIBLE) != 0;
     record->needsPaint = true;
     bool isMain = !parent && !g_main;
+    if (isMain)
+        g_mainThread = std::this_thread::get_id();
     if (isMain && !Backend().window.createMain(record->title.c_str(), record->visible))
         return nullptr;
     WindowRecord* window = record.get();
@@ -382,6 +387,7 @@ BOOL GetMessage(MSG* msg, HWND, UINT, UINT)
     if (!msg)
         return FALSE;
     for (;;) {
+        platform_internal::EndSessionIfDisplayLost();
         Backend().window.pumpEvents();
         DWORD wait = INFINITE;
         {
@@ -598,6 +604,11 @@ DWORD NextTimerDue(DWORD due, DWORD period, DWORD now, bool catchUp)
     if (!catchUp || static_cast<int32_t>(now - due) >= kMostLate)
         return now + period;
     return due + period;
+}
+
+bool OnMainThread()
+{
+    return std::this_thread::get_id() == g_mainThread;
 }
 
 HWND MainWindow()

@@ -147,9 +147,11 @@ headless)
     python3 -c 'import fcntl, sys, time
 with open(sys.argv[1], "a") as lock:
     fcntl.lockf(lock, fcntl.LOCK_EX)
-    time.sleep(5)' "$work/save/Kelo_Window.lock" &
+    open(sys.argv[2], "w").close()
+    time.sleep(5)' "$work/save/Kelo_Window.lock" "$work/held" &
     holder=$!
-    sleep 0.5
+    # On a busy machine the holder may take a while to start: the second start waits for the lock.
+    for _ in $(seq 1 100); do [ -e "$work/held" ] && break; sleep 0.1; done
     KELO_HEADLESS=1 KELO_SAVE_DIR="$work/save" KELO_SHOT="$work/second.png" timeout 20 "$kelo" 2>"$work/second.txt"
     code=$?
     kill $holder 2>/dev/null

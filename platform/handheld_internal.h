@@ -49,12 +49,23 @@ void CloseInput();
 void ExposeInput();
 // The status the program ends with when its display went away under it.
 constexpr int kDisplayLostStatus = 1;
-// The display went away where the program can still run code, but no longer reach the desktop:
-// the program's save runs (SetSessionEndSave), touching files only, the loss is said on stderr, and
-// the process ends at once, running none of its exit handlers.
+// The display went away where the program can still run code, but no longer reach the desktop.
+// On the main thread the program's save runs (SetSessionEndSave), touching files only, the loss is
+// said on stderr, and the process ends at once, running none of its exit handlers. Any other thread
+// leaves the save to the main thread: it ends the message boxes (EndBoxes) and waits, a few seconds
+// at most, for the main thread to save and end the process, else ends it itself.
 [[noreturn]] void EndSessionWithoutDisplay();
-// True from then on: no message box is shown.
+// On the main thread, once the display is lost: the save and the end as above. Called where the
+// main thread comes back to its messages.
+void EndSessionIfDisplayLost();
+// True once the display is lost: no message box is shown, and nothing wakes the desktop's events.
 bool SessionEnded();
+// The threads other than the main one that met the lost display and wait on the main thread's save.
+int ThreadsAwaitingTheSave();
+// Ends the message boxes the program shows: children forked from it that run its own image.
+void EndBoxes();
+// True on the thread that made the main window, which runs the program's messages.
+bool OnMainThread();
 // Waits up to `time` for a message to be posted, a quit or a window to paint; false when none came.
 bool WaitForPost(std::chrono::nanoseconds time);
 // When a timer that fell due at `due` and was served at `now` falls due next. With catchUp (the

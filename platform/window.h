@@ -81,6 +81,11 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
 // and title name the lock), stands in for the handheld's window search; its window is answered by
 // a handle that only SetForegroundWindow accepts. Null when no other instance runs.
 HWND FindWindow(const char* className, const char* title);
+// True when the last FindWindow could not tell whether another instance runs on a save folder that
+// can be written, because something other than a plain file stands at its lock file's name: the
+// program must not start as if alone. Gives the lock file's path (as the engine spells paths) and
+// what stands there ("folder", "link" or "special file").
+bool InstanceLockBlocked(char* path, int size, const char** standing);
 BOOL ShowWindow(HWND window, int command);
 // Sends WM_PAINT at once when the window needs painting.
 BOOL UpdateWindow(HWND window);

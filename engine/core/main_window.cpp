@@ -2,7 +2,9 @@
 
 #include "engine/core/application.h"
 #include "engine/core/display.h"
+#include "engine/core/file_failures.h"
 #include "engine/core/power_watcher.h"
+#include "engine/core/tell_player.h"
 #include "engine/sound/sound_manager.h"
 #include "platform/clock.h"
 #include "platform/device.h"
@@ -74,6 +76,15 @@ bool CreateMainWindow(HINSTANCE instance, int show)
     if (HWND found = FindWindow(className, title)) {
         SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(found) | 1));
         g_secondInstance = true;
+        return false;
+    }
+    char lock[2 * MAX_PATH];
+    const char* standing = nullptr;
+    if (InstanceLockBlocked(lock, sizeof lock, &standing)) {
+        TellPlayer("Kelo cannot start: a %s stands at %s, where Kelo marks that it is running, so it cannot tell "
+                   "whether Kelo already runs on the same saves. Remove that %s and start Kelo again; the saves are "
+                   "kept.",
+                   standing, ShownName(lock).CStr(), standing);
         return false;
     }
 

@@ -1,15 +1,60 @@
 // The program's save for a session that ends where no close can run.
+#include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 
 #include "platform/handheld_internal.h"
 #include "platform/internal.h"
 #include "platform/window.h"
 
 namespace {
+
+// How long a thread that met the lost display leaves the main thread to take up the save, and then
+// to finish it, before it ends the process itself: the main thread comes back to its messages
+// within a frame or a level's loading, and a save takes some milliseconds.
+constexpr auto kSaveStartWait = std::chrono::seconds(3);
+constexpr auto kSaveWait = std::chrono::seconds(3);
+constexpr auto kWaitStep = std::chrono::milliseconds(5);
+
 bool (*g_save)() = nullptr;
-std::atomic<bool> g_ended{false};
+// The display is gone: no box is shown and nothing is pushed to the desktop's events.
+std::atomic<bool> g_lost{false};
+// The main thread has taken up the session's save.
+std::atomic<bool> g_saving{false};
+std::atomic<int> g_awaiting{0};
+
+// The main thread's end of the session: the save, once, then the process ends at once.
+[[noreturn]] void SaveAndEnd()
+{
+    g_lost = true;
+    // Once only: a save that met the loss again ends here without saving twice.
+    const char* outcome = "";
+    if (!g_saving.exchange(true) && g_save)
+        outcome = g_save() ? "; the game is saved as a close saves it" : "; the game could not be saved";
+    platform_internal::Warn("the display was lost%s", outcome);
+    _exit(platform_internal::kDisplayLostStatus);
+}
+
+// Waits up to `time` for the flag, true when it came.
+bool WaitFor(const std::atomic<bool>& flag, std::chrono::steady_clock::duration time)
+{
+    auto end = std::chrono::steady_clock::now() + time;
+    while (!flag) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(kWaitStep);
+    }
+    return true;
+}
+
 }  // namespace
 
 void SetSessionEndSave(bool (*save)())
@@ -21,17 +66,72 @@ namespace platform_internal {
 
 bool SessionEnded()
 {
-    return g_ended;
+    return g_lost;
+}
+
+// SDL shows a box in a child forked from the program, which waits for it. Only a child running the
+// program's own image is such a box; a page opened through xdg-open, whatever it became, is the
+// desktop's and is left alone.
+void EndBoxes()
+{
+    char self[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof self);
+    DIR* processes = length > 0 && length < static_cast<ssize_t>(sizeof self) ? opendir("/proc") : nullptr;
+    if (!processes)
+        return;
+    pid_t program = getpid();
+    while (dirent* entry = readdir(processes)) {
+        pid_t pid = static_cast<pid_t>(atoi(entry->d_name));
+        if (pid <= 0 || pid == program)
+            continue;
+        char path[64], stat[512];
+        snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+        FILE* file = fopen(path, "re");
+        if (!file)
+            continue;
+        size_t got = fread(stat, 1, sizeof stat - 1, file);
+        fclose(file);
+        stat[got] = 0;
+        // The name in parentheses may hold anything; the parent follows the last ')' and the state.
+        const char* named = strrchr(stat, ')');
+        char state = 0;
+        int parent = 0;
+        if (!named || sscanf(named + 1, " %c %d", &state, &parent) != 2 || parent != program)
+            continue;
+        char image[PATH_MAX];
+        snprintf(path, sizeof path, "/proc/%d/exe", static_cast<int>(pid));
+        if (readlink(path, image, sizeof image) == length && memcmp(image, self, static_cast<size_t>(length)) == 0)
+            kill(pid, SIGTERM);
+    }
+    closedir(processes);
 }
 
 void EndSessionWithoutDisplay()
 {
-    // Once only: a save that met the loss again ends here without saving twice.
-    const char* outcome = "";
-    if (!g_ended.exchange(true) && g_save)
-        outcome = g_save() ? "; the game is saved as a close saves it" : "; the game could not be saved";
-    Warn("the display was lost%s", outcome);
+    if (OnMainThread())
+        SaveAndEnd();
+    // Another thread (one that woke the main thread's wait) must not save beside the main thread,
+    // nor end the process under its save. A box ends, so a main thread waiting on it comes back to
+    // its messages, where it saves; a main thread that meets the loss itself saves there.
+    g_lost = true;
+    ++g_awaiting;
+    EndBoxes();
+    bool taken = WaitFor(g_saving, kSaveStartWait);
+    if (taken)
+        std::this_thread::sleep_for(kSaveWait);
+    Warn("the display was lost; the game %s", taken ? "was still being saved" : "could not be saved in time");
     _exit(kDisplayLostStatus);
+}
+
+void EndSessionIfDisplayLost()
+{
+    if (g_lost && OnMainThread())
+        SaveAndEnd();
+}
+
+int ThreadsAwaitingTheSave()
+{
+    return g_awaiting;
 }
 
 }  // namespace platform_internal

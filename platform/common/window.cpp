@@ -9,12 +9,14 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
@@ -72,6 +74,8 @@ std::vector<std::unique_ptr<WindowRecord>> g_windows;
 std::vector<ClassRecord> g_classes;
 std::vector<Timer> g_timers;
 HWND g_main = nullptr;
+// Set before the back end makes the main window, so before any other thread of the program runs.
+std::thread::id g_mainThread;
 std::map<UINT, std::string> g_strings;
 WindowRecord MakeRecord(WindowRecord::Kind kind)
 {
@@ -83,6 +87,9 @@ WindowRecord g_desktop = MakeRecord(WindowRecord::Desktop);
 WindowRecord g_foreign = MakeRecord(WindowRecord::Foreign);
 // Lock files this process holds, one per window class it searched for.
 std::map<std::string, int> g_instanceLocks;
+// The lock file the last search could not take for what stands at its name, and what that is.
+std::string g_blockedLock;
+const char* g_blockedBy = nullptr;
 
 // Caller holds g_lock.
 WindowRecord* FindRecord(HWND window)
@@ -174,6 +181,8 @@ HWND CreateWindowEx(DWORD, const char* className, const char* title, DWORD style
     record->visible = (style & WS_VISIBLE) != 0;
     record->needsPaint = true;
     bool isMain = !parent && !g_main;
+    if (isMain)
+        g_mainThread = std::this_thread::get_id();
     if (isMain && !Backend().window.createMain(record->title.c_str(), record->visible))
         return nullptr;
     WindowRecord* window = record.get();
@@ -213,12 +222,37 @@ HWND FindWindow(const char* className, const char* title)
             return record.get();
         }
     }
+    g_blockedLock.clear();
+    g_blockedBy = nullptr;
     std::string path = InstanceLockPath(className);
     if (path.empty() || g_instanceLocks.count(path))
         return nullptr;
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link: a lock taken elsewhere, or one a dangling link makes outside the save
+    // folder, keeps no other start out.
+    struct stat standing{};
+    bool blocked = lstat(path.c_str(), &standing) == 0 && !S_ISREG(standing.st_mode);
+    int fd = blocked ? -1 : open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int error = errno;
+    if (fd >= 0 && (fstat(fd, &standing) != 0 || !S_ISREG(standing.st_mode))) {
+        close(fd);
+        fd = -1;
+        blocked = true;
+    } else if (fd < 0 && !blocked) {
+        blocked = lstat(path.c_str(), &standing) == 0 && !S_ISREG(standing.st_mode);
+    }
+    if (blocked) {
+        // Where the saves can be written, a start that cannot tell whether it is alone must not run.
+        if (access(path.substr(0, path.rfind('/')).c_str(), W_OK | X_OK) == 0) {
+            g_blockedLock = path;
+            g_blockedBy = S_ISDIR(standing.st_mode) ? "folder" : S_ISLNK(standing.st_mode) ? "link" : "special file";
+            return nullptr;
+        }
+        platform_internal::Warn("cannot open %s: it is not a plain file; not checking for another instance",
+                                path.c_str());
+        return nullptr;
+    }
     if (fd < 0) {
-        platform_internal::Warn("cannot open %s: %s; not checking for another instance", path.c_str(), strerror(errno));
+        platform_internal::Warn("cannot open %s: %s; not checking for another instance", path.c_str(), strerror(error));
         return nullptr;
     }
     // A record lock belongs to this process alone: a child forked from it (SDL's message box) does not
@@ -230,12 +264,23 @@ HWND FindWindow(const char* className, const char* title)
         g_instanceLocks[path] = fd;
         return nullptr;
     }
-    int error = errno;
+    error = errno;
     close(fd);
     if (error == EAGAIN || error == EACCES)
         return &g_foreign;
     platform_internal::Warn("cannot lock %s: %s; not checking for another instance", path.c_str(), strerror(error));
     return nullptr;
+}
+
+bool InstanceLockBlocked(char* path, int size, const char** standing)
+{
+    if (g_blockedLock.empty())
+        return false;
+    if (path && size > 0)
+        snprintf(path, static_cast<size_t>(size), "%s", hostpath::FromHost(g_blockedLock).c_str());
+    if (standing)
+        *standing = g_blockedBy;
+    return true;
 }
 
 BOOL ShowWindow(HWND window, int command)
@@ -342,6 +387,7 @@ BOOL GetMessage(MSG* msg, HWND, UINT, UINT)
     if (!msg)
         return FALSE;
     for (;;) {
+        platform_internal::EndSessionIfDisplayLost();
         Backend().window.pumpEvents();
         DWORD wait = INFINITE;
         {
@@ -558,6 +604,11 @@ DWORD NextTimerDue(DWORD due, DWORD period, DWORD now, bool catchUp)
     if (!catchUp || static_cast<int32_t>(now - due) >= kMostLate)
         return now + period;
     return due + period;
+}
+
+bool OnMainThread()
+{
+    return std::this_thread::get_id() == g_mainThread;
 }
 
 HWND MainWindow()

@@ -333,7 +333,10 @@ void WaitForEvents(DWORD milliseconds)
 
 void NotifyPost()
 {
-    if (!g_wakeEvent || g_wakeEvent == static_cast<Uint32>(-1) || !SDL_WasInit(SDL_INIT_EVENTS))
+    // Once the display is lost nothing is pushed (see CloseOnSignals): the main thread saves and
+    // ends the process when it comes back to its messages.
+    if (!g_wakeEvent || g_wakeEvent == static_cast<Uint32>(-1) || !SDL_WasInit(SDL_INIT_EVENTS) ||
+        platform_internal::SessionEnded())
         return;
     SDL_Event event;
     SDL_zero(event);

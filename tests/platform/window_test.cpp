@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,14 +8,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "platform/capture.h"
 #include "platform/clock.h"
 #include "platform/device.h"
+#include "platform/dialog.h"
 #include "platform/display_settings.h"
 #include "platform/gapi.h"
 #include "platform/gdi.h"
+#include "platform/handheld_internal.h"
 #include "platform/keys.h"
 #include "platform/null/test_hooks.h"
 #include "platform/null/window_hooks.h"
@@ -480,6 +486,82 @@ TEST_F(WindowTest, AForkedChildNeverKeepsTheInstanceLock)
     ASSERT_EQ(waitpid(next, &status, 0), next);
     kill(box, SIGKILL);
     EXPECT_EQ(status, 0) << "the program's child kept the next start out";
+}
+
+namespace {
+
+// The record of each session save: which thread began and ended it. The first save runs the test's
+// step between the two writes, so the display is lost elsewhere while a save is under way.
+int g_saveRecord = -1;
+std::thread::id g_mainThread;
+std::function<void()> g_duringSave;
+
+bool RecordedSave()
+{
+    const char* who = std::this_thread::get_id() == g_mainThread ? "main" : "other";
+    dprintf(g_saveRecord, "%s began\n", who);
+    if (auto during = std::exchange(g_duringSave, nullptr))
+        during();
+    dprintf(g_saveRecord, "%s ended\n", who);
+    return true;
+}
+
+void LoseTheDisplayOnAnotherThread()
+{
+    std::thread([] { platform_internal::EndSessionWithoutDisplay(); }).detach();
+}
+
+}  // namespace
+
+// The display lost on a thread that woke the main one: the save runs on the main thread only, and
+// whole, whether the main thread was saving (it met the loss first) or waiting on a message box.
+TEST_F(WindowTest, TheDisplayLostOnAnotherThreadLeavesTheSaveToTheMainThread)
+{
+    for (bool boxUp : {false, true}) {
+        SCOPED_TRACE(boxUp ? "a box up" : "the main thread saving");
+        char path[] = "/tmp/kelo_session_save_XXXXXX";
+        g_saveRecord = mkstemp(path);
+        ASSERT_GE(g_saveRecord, 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(30);  // a program that never ends fails the test instead of holding it
+            MakeWindow();
+            g_mainThread = std::this_thread::get_id();
+            SetSessionEndSave(RecordedSave);
+            if (!boxUp) {
+                g_duringSave = [] {
+                    LoseTheDisplayOnAnotherThread();
+                    for (int i = 0; i < 10000 && platform_internal::ThreadsAwaitingTheSave() == 0; ++i)
+                        usleep(1000);
+                };
+                platform_internal::EndSessionWithoutDisplay();
+            }
+            // SDL's box: a child of the program's own image, which the program waits for.
+            nullbackend::WatchMessageBoxes([](const std::string&) {
+                pid_t box = fork();
+                if (box == 0) {
+                    prctl(PR_SET_PDEATHSIG, SIGKILL);
+                    pause();
+                    _exit(0);
+                }
+                LoseTheDisplayOnAnotherThread();
+                waitpid(box, nullptr, 0);
+            });
+            MessageBox(nullptr, "a box", nullptr, MB_OK);
+            MSG msg;
+            GetMessage(&msg, nullptr, 0, 0);
+            _exit(3);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        char saved[256] = {};
+        EXPECT_GE(pread(g_saveRecord, saved, sizeof saved - 1, 0), 0);
+        close(g_saveRecord);
+        unlink(path);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == platform_internal::kDisplayLostStatus) << status;
+        EXPECT_STREQ(saved, "main began\nmain ended\n");
+    }
 }
 
 TEST_F(WindowTest, BrowserStartsAreRecordedAndUnsafeAddressesRefused)

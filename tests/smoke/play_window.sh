@@ -162,7 +162,7 @@ leave_through_pause() {  # [name]
 }
 
 # Waits for the program to end by itself, within the seconds given (60 by default), and checks its
-# exit status (0 by default).
+# exit status (0 by default; "0|1" takes either).
 wait_exit() {  # run [status] [seconds]
     local run=$1 status=${2:-0} seconds=${3:-60} i
     for i in $(seq 1 $((seconds * 4))); do
@@ -177,7 +177,10 @@ wait_exit() {  # run [status] [seconds]
         [ "$pid" = "$kelo_pid" ] || left+=("$pid")
     done
     play_pids=("${left[@]}")
-    [ $code -eq "$status" ] || { echo "kelo ended with $code, not $status ($run)"; cat "$work/kelo_$run.txt"; return 1; }
+    case "|$status|" in
+    *"|$code|"*) ;;
+    *) echo "kelo ended with $code, not $status ($run)"; cat "$work/kelo_$run.txt"; return 1 ;;
+    esac
 }
 
 # F11: the window covers the whole display (no window manager needed) with the picture as large as

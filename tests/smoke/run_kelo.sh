@@ -147,9 +147,11 @@ headless)
     python3 -c 'import fcntl, sys, time
 with open(sys.argv[1], "a") as lock:
     fcntl.lockf(lock, fcntl.LOCK_EX)
-    time.sleep(5)' "$work/save/Kelo_Window.lock" &
+    open(sys.argv[2], "w").close()
+    time.sleep(5)' "$work/save/Kelo_Window.lock" "$work/held" &
     holder=$!
-    sleep 0.5
+    # On a busy machine the holder may take a while to start: the second start waits for the lock.
+    for _ in $(seq 1 100); do [ -e "$work/held" ] && break; sleep 0.1; done
     KELO_HEADLESS=1 KELO_SAVE_DIR="$work/save" KELO_SHOT="$work/second.png" timeout 20 "$kelo" 2>"$work/second.txt"
     code=$?
     kill $holder 2>/dev/null
@@ -157,6 +159,20 @@ with open(sys.argv[1], "a") as lock:
     [ $code -eq 0 ] || { echo "the second instance ended with $code"; exit 1; }
     [ ! -e "$work/second.png" ] || { echo "the second instance ran"; exit 1; }
     grep -q "already running" "$work/second.txt" || { echo "the second instance said nothing"; exit 1; }
+    # A start that cannot take the lock for what stands at its name does not run, and names it.
+    mkdir -p "$work/blocked/folder/Kelo_Window.lock" "$work/blocked/dangling" "$work/blocked/looping"
+    ln -s "$work/blocked/nowhere/lock" "$work/blocked/dangling/Kelo_Window.lock"
+    ln -s Kelo_Window.lock "$work/blocked/looping/Kelo_Window.lock"
+    for case in folder:folder dangling:link looping:link; do
+        save="$work/blocked/${case%%:*}"
+        KELO_HEADLESS=1 KELO_SAVE_DIR="$save" KELO_SHOT="$save.png" timeout 20 "$kelo" 2>"$work/blocked.txt"
+        code=$?
+        [ $code -eq 1 ] && [ ! -e "$save.png" ] || { echo "kelo ran beside a ${case%%:*} lock ($code)"; exit 1; }
+        grep -qF "a ${case#*:} stands at $save/Kelo_Window.lock" "$work/blocked.txt" &&
+            grep -qF "Remove that ${case#*:}" "$work/blocked.txt" ||
+            { echo "the ${case%%:*} lock was not named"; cat "$work/blocked.txt"; exit 1; }
+        [ ! -e "$save/global.opt" ] && [ ! -e "$work/blocked/nowhere" ] || { echo "kelo wrote beside a ${case%%:*} lock"; exit 1; }
+    done
     # A headless run that could never end refuses to start, says why, and fails.
     for frames in 10abc -5 0; do
         KELO_HEADLESS=1 KELO_FRAMES=$frames KELO_SAVE_DIR="$work/save_bad" timeout 20 "$kelo" 2>"$work/bad.txt"

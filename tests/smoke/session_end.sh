@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The session ends under the real program in a window: the terminal hangs up on the board
-# (SIGHUP), the X server goes away on the board, and again with a message box up, and the program
-# alone is told to end (SIGTERM) with a box up. Each time the
+# (SIGHUP), the X server goes away on the board, and again with a message box up, both go a few ms
+# apart (a logout) in either order, and the program alone is told to end (SIGTERM) with a box up.
+# Each time the
 # program must end within seconds with the status the README gives, having saved as a window close
 # saves where it still could run, leaving no process of its own behind, and the next start must not
 # be locked out.
@@ -19,6 +20,7 @@ mkdir -p "$look_dir"
 trap 'play_cleanup; rm -rf "$work"' EXIT
 save=$work/save
 ENDS_WITHIN=10  # seconds for the program to end
+LOGOUTS=10
 
 # The game's options file is this long when whole.
 OPTIONS_BYTES=5749
@@ -123,6 +125,39 @@ wait_for menu 180 $SCREEN_MENU || exit 1
 step 582 130 continue 60 $SCREEN_CONTINUE || exit 1
 keys key F3
 wait_exit after 0 $ENDS_WITHIN || exit 1
+
+# Logouts: the terminal hangs up and the X server goes away a few ms apart, in both orders. Each
+# time the program ends within seconds, the board is saved whole and the next start continues it.
+continue_board() {  # run
+    start_kelo "$kelo" "$work" "$1" || return 1
+    wait_for menu 180 $SCREEN_MENU || return 1
+    step 582 130 continue 60 $SCREEN_CONTINUE || return 1
+    step 400 247 ready 60 $SCREEN_READY || return 1
+    step 400 266 board 60 $SCREEN_BOARD
+}
+for i in $(seq 1 $LOGOUTS); do
+    start_x "$work" || exit 1
+    x_pid=${play_pids[-1]}
+    continue_board "logout_$i" || exit 1
+    cp "$save/saveresume.dat" "$work/before_logout"
+    apart=0.00$((i % 5 * 2 + 1))
+    if [ $((i % 2)) -eq 0 ]; then
+        kill -HUP "$kelo_pid"; sleep "$apart"; kill "$x_pid" 2>/dev/null
+    else
+        kill "$x_pid"; sleep "$apart"; kill -HUP "$kelo_pid" 2>/dev/null
+    fi
+    wait_exit "logout_$i" "0|1" $ENDS_WITHIN || exit 1
+    left_clean "logout_$i" || exit 1
+    board_saved "logout_$i" "$work/before_logout" || exit 1
+    leftovers=$(cd "$save" && ls global.opt.tmp saveresume.dat2 2>/dev/null)
+    [ -z "$leftovers" ] || { echo "a save was cut (logout_$i): $leftovers"; exit 1; }
+    ! grep -q "could not be read" "$work/kelo_logout_$i.txt" || { echo "a save was not whole before logout_$i"; exit 1; }
+done
+start_x "$work" || exit 1
+continue_board after_logouts || exit 1
+keys key F3
+wait_exit after_logouts 0 $ENDS_WITHIN || exit 1
+! grep -q "could not be read" "$work/kelo_after_logouts.txt" || { echo "the last logout's save was not whole"; exit 1; }
 
 # Told to end with a box up, the program alone (not its group): the box goes and the close follows.
 start_kelo "$kelo" "$work" box_term || exit 1

@@ -616,7 +616,7 @@ bool GameplayScreen::SerializeState(Stream* stream, bool saving)
     // Each field in range is not yet a board: one that breaks the board's rules (balls out of
     // order, counts that differ from the balls) is a damaged record, refused before anything of
     // it reaches the profile.
-    if (!ValidateBoard(*this)) {
+    if (ValidateBoard(*this).failed()) {
         progress->stage = stored;
         return false;
     }

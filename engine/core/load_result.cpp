@@ -5,10 +5,10 @@
 #include "engine/core/file_failures.h"
 #include "platform/files.h"
 
-LoadResult::LoadResult(const char* file, const char* reason, Kind kind) : ok_(false), kind_(kind)
+LoadResult::LoadResult(const char* file, const char* reason, Kind kind)
+    : Outcome(reason, "cannot be read"), kind_(kind)
 {
     snprintf(file_, sizeof file_, "%s", file && *file ? file : "(no name)");
-    snprintf(reason_, sizeof reason_, "%s", reason && *reason ? reason : "cannot be read");
 }
 
 LoadResult LoadResult::Failed(const char* file, const char* reason)
@@ -28,7 +28,7 @@ LoadResult LoadResult::Unmade(const char* what, const char* reason)
 
 LoadResult LoadResult::SystemError(const char* file, DWORD error)
 {
-    char text[sizeof reason_];
+    char text[kReasonBytes];
     ErrorText(error, text, sizeof text);
     return LoadResult(file, text, error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Kind::kMissing
                                                                                                   : Kind::kFailed);
@@ -45,9 +45,9 @@ LoadResult LoadResult::Unopened(const char* file, DWORD error)
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             return Failed(file, "a folder");
     }
-    char text[sizeof reason_ - 16];
+    char text[kReasonBytes - 16];
     ErrorText(error, text, sizeof text);
-    char reason[sizeof reason_];
+    char reason[kReasonBytes];
     snprintf(reason, sizeof reason, "not readable: %s", text);
     return Failed(file, reason);
 }
@@ -55,7 +55,7 @@ LoadResult LoadResult::Unopened(const char* file, DWORD error)
 LoadResult LoadResult::TooLarge(const char* file, int64_t limit)
 {
     constexpr int64_t kMiB = 1 << 20;
-    char reason[sizeof reason_];
+    char reason[kReasonBytes];
     if (limit > 0 && limit % kMiB == 0)
         snprintf(reason, sizeof reason, "larger than %lld MiB", static_cast<long long>(limit / kMiB));
     else

@@ -5,8 +5,9 @@
 #include <cstdint>
 
 #include "platform/base.h"
+#include "platform/outcome.h"
 
-class [[nodiscard]] LoadResult {
+class [[nodiscard]] LoadResult : public Outcome {
 public:
     // Ok.
     LoadResult() = default;
@@ -26,22 +27,17 @@ public:
     // A file refused unread for its size: "larger than 2 MiB".
     static LoadResult TooLarge(const char* file, int64_t limit);
 
-    bool ok() const { return ok_; }
-    bool failed() const { return !ok_; }
-    bool IsMissing() const { return !ok_ && kind_ == Kind::kMissing; }
-    bool IsUnmade() const { return !ok_ && kind_ == Kind::kUnmade; }
+    bool IsMissing() const { return failed() && kind_ == Kind::kMissing; }
+    bool IsUnmade() const { return failed() && kind_ == Kind::kUnmade; }
     // Empty when ok.
     const char* File() const { return file_; }
-    const char* Reason() const { return reason_; }
 
 private:
     enum class Kind { kFailed, kMissing, kUnmade };
     LoadResult(const char* file, const char* reason, Kind kind);
 
-    bool ok_ = true;
     Kind kind_ = Kind::kFailed;
     char file_[MAX_PATH] = "";
-    char reason_[120] = "";
 };
 
 // What a loader whose return is fixed by its design makes (a surface, a sound slot, a pack's

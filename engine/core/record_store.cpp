@@ -54,13 +54,13 @@ void RecordFile::Empty()
     DropInput();
 }
 
-bool RecordFile::Load()
+LoadResult RecordFile::Load()
 {
     if (loaded_)
-        return true;
+        return damage_;
     input_.reset(new (std::nothrow) DiskFile());
     if (!input_)
-        return false;
+        return LoadResult::Unmade(path_.CStr(), "no memory left");
     loaded_ = true;
     dirty_ = false;
     if (!input_->Open(application_, path_.CStr(), kStreamRead)) {
@@ -71,12 +71,12 @@ bool RecordFile::Load()
             dirty_ = true;
         }
         DropInput();
-        return true;
+        return damage_;
     }
     int32_t size = input_->GetSize();
     if (size == 0) {
         DropInput();
-        return true;
+        return damage_;
     }
     if (size < 0)
         damage_ = LoadResult::Failed(path_.CStr(), "its size cannot be read");
@@ -92,7 +92,7 @@ bool RecordFile::Load()
     } else if (count_ == 0) {
         DropInput();
     }
-    return true;
+    return damage_;
 }
 
 // Every size and offset is checked against the file before it is used.
@@ -290,7 +290,9 @@ bool RecordStore::Open(const char* path, const uint16_t* expected)
     container_.reset(new (std::nothrow) RecordFile(application_, path));
     if (!container_)
         return false;
-    if (!container_->Load()) {
+    // A damaged file still gives a store, an empty one: only a store that could not be made fails.
+    LoadResult loaded = container_->Load();
+    if (loaded.IsUnmade()) {
         container_.reset();
         return false;
     }

@@ -46,10 +46,10 @@ public:
     RecordFile& operator=(const RecordFile&) = delete;
     ~RecordFile();
 
-    // Once per container; a missing, empty or damaged file gives an empty store, and a damaged
-    // one (or anything there that will not open) is set aside by the next Save (SetAsideDamaged),
-    // with why it could not be read (Damage).
-    bool Load();
+    // Once per container; a missing, empty or damaged file gives an empty store (IsLoaded), and a
+    // damaged one (or anything there that will not open) is set aside by the next Save
+    // (SetAsideDamaged). Ok, or why the file there could not be read, or why no store was made.
+    LoadResult Load();
     // Rewrites the file when something changed; false when a rewrite was needed and failed, in
     // which case the old file is untouched.
     bool Save();
@@ -64,8 +64,6 @@ public:
     int64_t BytesWith(int32_t id, int64_t nameLength, int64_t dataBytes) const;
     DiskFile* Input() const { return input_.get(); }
     bool IsLoaded() const { return loaded_; }
-    // Ok, or why the file there could not be read.
-    const LoadResult& Damage() const { return damage_; }
 
 private:
     void Empty();

@@ -8,13 +8,6 @@ namespace {
 
 const Fixed kMaxPull = Fixed::FromInt(256);
 
-bool Broken(BoardFault* fault, const char* rule, int chain, int ball)
-{
-    if (fault)
-        *fault = BoardFault{rule, chain, ball};
-    return false;
-}
-
 bool IsFlag(uint8_t flag)
 {
     return flag == 0 || flag == 1;
@@ -51,59 +44,59 @@ const char* BrokenBallRule(const Ball& ball)
     return nullptr;
 }
 
-bool ValidateChainIn(const BallChain& chain, int slot, BoardFault* fault)
+BoardFault ValidateChainIn(const BallChain& chain, int slot)
 {
     if (chain.count < 0 || chain.count > kMaxChainBalls)
-        return Broken(fault, "count outside 0..200", slot, -1);
+        return BoardFault{"count outside 0..200", slot, -1};
     if (chain.curveIndex < 0 || chain.curveIndex >= kBoardCurves)
-        return Broken(fault, "curve index outside the board's curves", slot, -1);
+        return BoardFault{"curve index outside the board's curves", slot, -1};
     if (chain.speedDelay < 0 || chain.pullBackDelay < 0 || chain.pullRelaxDelay < 0)
-        return Broken(fault, "negative delay", slot, -1);
+        return BoardFault{"negative delay", slot, -1};
     if (!IsFlag(chain.entering))
-        return Broken(fault, "entering flag neither 0 nor 1", slot, -1);
+        return BoardFault{"entering flag neither 0 nor 1", slot, -1};
     if (chain.speed != chain.targetSpeed) {
         const bool rising = chain.targetSpeed > chain.speed;
         if (rising ? chain.speedStep <= Fixed() : chain.speedStep >= Fixed())
-            return Broken(fault, "speed ramps away from its target", slot, -1);
+            return BoardFault{"speed ramps away from its target", slot, -1};
     }
 
     int32_t serials[kMaxChainBalls];
     for (int i = 0; i < chain.count; ++i) {
         const Ball& ball = chain.balls[i];
         if (const char* rule = BrokenBallRule(ball))
-            return Broken(fault, rule, slot, i);
+            return BoardFault{rule, slot, i};
         // Head first: every ball stands no further along the track than the one before it.
         if (i > 0 && ball.distance > chain.balls[i - 1].distance)
-            return Broken(fault, "distances out of order", slot, i);
+            return BoardFault{"distances out of order", slot, i};
         serials[i] = ball.serial;
     }
     std::sort(serials, serials + chain.count);
     if (std::adjacent_find(serials, serials + chain.count) != serials + chain.count)
-        return Broken(fault, "two balls share a serial", slot, -1);
-    return true;
+        return BoardFault{"two balls share a serial", slot, -1};
+    return BoardFault();
 }
 
 }  // namespace
 
-bool ValidateChain(const BallChain& chain, BoardFault* fault)
+BoardFault ValidateChain(const BallChain& chain)
 {
-    return ValidateChainIn(chain, -1, fault);
+    return ValidateChainIn(chain, -1);
 }
 
-bool ValidateBoard(const GameplayScreen& screen, BoardFault* fault)
+BoardFault ValidateBoard(const GameplayScreen& screen)
 {
     if (screen.playState < kPlayStart || screen.playState > kPlayLifeLost)
-        return Broken(fault, "play state outside 0..6", -1, -1);
+        return BoardFault{"play state outside 0..6", -1, -1};
     if (screen.curveCount < 0 || screen.curveCount > kBoardCurves)
-        return Broken(fault, "curve count outside 0..2", -1, -1);
+        return BoardFault{"curve count outside 0..2", -1, -1};
     if (screen.shotCount < 0 || screen.shotCount > 1)
-        return Broken(fault, "shot count outside 0..1", -1, -1);
+        return BoardFault{"shot count outside 0..1", -1, -1};
     if (screen.shotCount == 1 && (screen.shot.colour < 0 || screen.shot.colour >= kBallColours))
-        return Broken(fault, "flying shot of no colour", -1, -1);
+        return BoardFault{"flying shot of no colour", -1, -1};
     // The shot becomes a chain ball as it lands, with all its fields.
     if (screen.shotCount == 1)
         if (const char* rule = BrokenBallRule(screen.shot))
-            return Broken(fault, rule, -1, -1);
+            return BoardFault{rule, -1, -1};
 
     int holding = 0, growing = 0;
     int colours[kBallColours] = {};
@@ -112,38 +105,38 @@ bool ValidateBoard(const GameplayScreen& screen, BoardFault* fault)
         const BallChain* chain = screen.chains[slot];
         if (!chain)
             continue;
-        if (!ValidateChainIn(*chain, slot, fault))
-            return false;
+        if (BoardFault broken = ValidateChainIn(*chain, slot); broken.failed())
+            return broken;
         if (chain->count == 0)
             continue;
         ++holding;
         if (chain->curveIndex >= screen.curveCount)
-            return Broken(fault, "chain on a curve the level lacks", slot, -1);
+            return BoardFault{"chain on a curve the level lacks", slot, -1};
         if (chain->path && chain->path != &screen.curves[chain->curveIndex])
-            return Broken(fault, "chain rolls on another curve's track", slot, -1);
+            return BoardFault{"chain rolls on another curve's track", slot, -1};
         for (int i = 0; i < chain->count; ++i) {
             const Ball& ball = chain->balls[i];
             ++colours[ball.colour];
             growing += ball.growth < settled ? 1 : 0;
             if (ball.sprite && ball.sprite->IsDead())
-                return Broken(fault, "ball sprite killed", slot, i);
+                return BoardFault{"ball sprite killed", slot, i};
             if (ball.sprite && ball.sprite->GetColour() != ball.colour)
-                return Broken(fault, "ball sprite of another colour", slot, i);
+                return BoardFault{"ball sprite of another colour", slot, i};
         }
     }
     if (screen.chainCount != holding)
-        return Broken(fault, "chain count differs from the chains holding balls", -1, -1);
+        return BoardFault{"chain count differs from the chains holding balls", -1, -1};
     for (int c = 0; c < kBallColours; ++c)
         if (screen.colourCount[c] != colours[c])
-            return Broken(fault, "colour count differs from the balls", -1, -1);
+            return BoardFault{"colour count differs from the balls", -1, -1};
     // One shot at a time: it flies, or grows into its chain, until it settles or misses.
     if (growing > 1)
-        return Broken(fault, "more than one ball growing into place", -1, -1);
+        return BoardFault{"more than one ball growing into place", -1, -1};
     if (growing == 1 && !screen.shotPending)
-        return Broken(fault, "ball growing with no shot pending", -1, -1);
+        return BoardFault{"ball growing with no shot pending", -1, -1};
     if (growing == 1 && screen.shotCount == 1)
-        return Broken(fault, "shot flying while a ball grows into place", -1, -1);
+        return BoardFault{"shot flying while a ball grows into place", -1, -1};
     if (screen.shotPending && screen.shotCount == 0 && growing == 0)
-        return Broken(fault, "shot pending with none flying or growing", -1, -1);
-    return true;
+        return BoardFault{"shot pending with none flying or growing", -1, -1};
+    return BoardFault();
 }

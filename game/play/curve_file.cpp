@@ -13,7 +13,7 @@ namespace {
 
 // Beyond these the Fixed points, the sums and the lookup table would overflow.
 constexpr int32_t kMaxDesignCoordinate = 16384;
-constexpr int64_t kMaxCurveLength = int64_t(32767) << 8;
+constexpr int64_t kMaxCurveLength = int64_t(kMaxCurvePixels) << 8;
 
 Fixed ToFixed(float v)
 {

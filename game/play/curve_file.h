@@ -9,6 +9,8 @@ class GameApp;
 class Stream;
 
 constexpr int kMaxCurves = 2;
+// The longest track a curve file may make, in px: beyond it the track's lookup table would overflow.
+constexpr int kMaxCurvePixels = 32767;
 
 // The screen's view of the design space: the display mode code and the display's size.
 struct DesignMapping {

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kHoleCountdown = 10;
 // The warning sparkle's repeat rate, from a head at the danger point to one at the hole.
 constexpr int32_t kSlowestRepeatRaw = 1;   // 0.004
 constexpr int32_t kFastestRepeatRaw = 13;  // 0.05
@@ -64,7 +63,7 @@ void GameplayScreen::CheckHole()
             const Ball& head = chain->balls[0];
             // Only frames with no shot settling count down: a shot may yet pull the head back.
             if (head.distance >= length && shotPending == 0 && --holeCountdown < 1) {
-                holeCountdown = kHoleCountdown;
+                holeCountdown = gameplay_end::kHoleCountdown;
                 if (head.pullSpeed.raw >= 0)
                     LoseLife();
             }

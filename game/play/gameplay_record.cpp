@@ -7,6 +7,7 @@
 #include "game/play/ball_sprite.h"
 #include "game/play/board_validation.h"
 #include "game/play/coin.h"
+#include "game/play/curve_file.h"
 #include "game/play/effect_emitter.h"
 #include "game/play/frog.h"
 #include "game/play/game_hud.h"
@@ -31,10 +32,23 @@ constexpr int kSmallestEffectBytes = 11;
 // no sum or product of them overflows in play.
 constexpr int32_t kMaxCounter = 1000000;
 constexpr int32_t kMaxPoints = 100000000;
+// Frames of one level, a month of play at 33 a second: a count kept below it steps on for years
+// before it could wrap, and two of them subtract without overflow.
+constexpr int32_t kMaxFrames = 100000000;
+// A gap lies between two balls of one chain: no track is longer than kMaxCurvePixels, and a chain
+// of 200 balls reaches far less than that before its track's start or past its end.
+constexpr int32_t kMaxGapWidth = 2 * kMaxCurvePixels;
+// px the loss message may be placed off the screen's corner, far beyond any text's width.
+constexpr int32_t kMaxMessageOffset = 1 << 16;
 
 bool InRange(int32_t value, int32_t most)
 {
     return value >= 0 && value <= most;
+}
+
+bool InRange(int32_t value, int32_t least, int32_t most)
+{
+    return value >= least && value <= most;
 }
 
 bool IsColour(int32_t colour)
@@ -162,7 +176,7 @@ bool BoardRecord::Counters()
         return false;
     a.SerializeValue(s_.frameCounter);
     a.SerializeValue(s_.levelTime);
-    return Ok();
+    return Ok() && (saving_ || (InRange(s_.frameCounter, kMaxFrames) && InRange(s_.levelTime, kMaxFrames)));
 }
 
 bool BoardRecord::Chains()
@@ -193,6 +207,16 @@ bool BoardRecord::Chains()
         return false;
     for (int32_t count : s_.colourCount) {
         if (count < 0)
+            return false;
+    }
+    if (!saving_) {
+        // The frames a spawn waits are counted from its last, which a level starts before 0.
+        for (int32_t frame : s_.lastSpawnFrame) {
+            if (!InRange(frame, -kMaxFrames, kMaxFrames))
+                return false;
+        }
+        if (!InRange(s_.reverseTimer, kMaxFrames) || !InRange(s_.slowTimer, kMaxFrames) ||
+            !InRange(s_.accuracyTimer, kMaxFrames) || !InRange(s_.frogReloadTimer, -1, kMaxFrames))
             return false;
     }
     int lastCurve = -1, saveNumber = 0;
@@ -262,7 +286,8 @@ bool BoardRecord::Chain(int slot, int& lastCurve, int& saveNumber)
         a.SerializeValue(number);
         if (saving_)
             continue;
-        if (!Ok() || number != saveNumber || !IsColour(ball.colour))
+        if (!Ok() || number != saveNumber || !IsColour(ball.colour) || ball.gapBonusPoints < 0 ||
+            !InRange(ball.gapBonusCount, kMaxGapsCrossed))
             return false;
         std::unique_ptr<BallSprite> sprite(s_.CreateBallSprite(ball.colour));
         if (!sprite)
@@ -342,7 +367,14 @@ bool BoardRecord::LossSequence()
     SerializeFixed(a, s_.frogSpinAngle);
     SerializeFixed(a, s_.frogSpinSpeed);
     a.SerializeValue(s_.lossFadeValue);
-    return Ok() && s_.shotCount >= 0 && s_.shotCount <= kMaxShots;
+    if (!Ok() || s_.shotCount < 0 || s_.shotCount > kMaxShots)
+        return false;
+    // The loss sequence's counts step towards their ends and stop there.
+    return saving_ ||
+           (InRange(s_.holeCountdown, gameplay_end::kHoleCountdown) && InRange(s_.lossFade, 255) &&
+            InRange(s_.messageFrames, gameplay_end::kMessageFrames) && InRange(s_.lossFadeValue, -255, 0) &&
+            InRange(s_.messageX, -kMaxMessageOffset, kMaxMessageOffset) &&
+            InRange(s_.messageY, -kMaxMessageOffset, kMaxMessageOffset));
 }
 
 bool BoardRecord::Shots()
@@ -355,8 +387,12 @@ bool BoardRecord::Shots()
         SerializeFixed(a, shot.distance);
         SerializeVec(a, shot.position);
         SerializeMotion(a, shot);
-        for (int32_t& distance : shot.trackDistance)
+        for (int32_t& distance : shot.trackDistance) {
             a.SerializeValue(distance);
+            // Where the shot is over a track, in whole px along it, or -1.
+            if (!saving_ && (!Ok() || !InRange(distance, -1, kMaxCurvePixels)))
+                return false;
+        }
         a.SerializeValue(shot.gapCount);
         if (!Ok() || shot.gapCount < 0 || shot.gapCount > kMaxGapsCrossed)
             return false;
@@ -367,6 +403,9 @@ bool BoardRecord::Shots()
             int32_t number = saving_ ? SaveNumberOfSerial(s_, gap.key) : 0;
             a.SerializeValue(number);
             if (!saving_) {
+                // The bonus scales with the gap's width: a wild one is a damaged record.
+                if (!Ok() || !InRange(gap.curve, 0, s_.curveCount - 1) || !InRange(gap.width, 1, kMaxGapWidth))
+                    return false;
                 Ball* key = s_.FindBallBySaveNumber(number);
                 gap.key = key ? key->serial : 0;
             }
@@ -492,6 +531,9 @@ bool BoardRecord::Tail()
     a.SerializeValue(s_.recordResetWord);
     if (!Ok())
         return false;
+    if (!saving_ && (!InRange(s_.endSweepCurve, kBoardCurves - 1) || !InRange(s_.previewSweeps, kBoardCurves) ||
+                     !InRange(s_.quietFrames, kMaxFrames) || !InRange(s_.introFrames, kMaxFrames)))
+        return false;
     // The in-game display keeps nothing of its own in the record.
     if (s_.trackSparkle && !s_.trackSparkle->Serialize(stream_, saving_))
         return false;
@@ -616,7 +658,7 @@ bool GameplayScreen::SerializeState(Stream* stream, bool saving)
     // Each field in range is not yet a board: one that breaks the board's rules (balls out of
     // order, counts that differ from the balls) is a damaged record, refused before anything of
     // it reaches the profile.
-    if (!ValidateBoard(*this)) {
+    if (ValidateBoard(*this).failed()) {
         progress->stage = stored;
         return false;
     }

@@ -12,6 +12,8 @@ namespace gameplay_end {
 
 constexpr int kFramesPerSecond = 33;
 constexpr int kMessageFrames = 66;
+// Frames a chain's head may stand at its curve's end before the life goes.
+constexpr int kHoleCountdown = 10;
 
 PlayerRecord* CurrentPlayer(GameplayScreen& screen);
 // The progress of the player's current mode, null without a player.

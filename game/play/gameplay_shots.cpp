@@ -170,14 +170,16 @@ bool GameplayScreen::ShotHitsChain(Ball& s)
     const int gaps = s.GetGapsCrossed();
     if (g > 0) {
         g = g - 64 > 0 ? g - 64 : 0;
-        const int base = IsSurvival() ? 250 : 500;
-        int bonus = gapBonusScale > 0 ? base * (gapBonusScale - g) / gapBonusScale : base;
+        // In 64 bits, as the layout's scale and the width come from files; with g at 0 or more the
+        // bonus is at most the base for each gap, well inside the ball's 16-bit field.
+        const int64_t base = IsSurvival() ? 250 : 500;
+        int64_t bonus = gapBonusScale > 0 ? base * (int64_t(gapBonusScale) - g) / gapBonusScale : base;
         bonus = bonus / 10 * 10;
         if (bonus < 10)
             bonus = 10;
         if (gaps > 1)
             bonus *= gaps;
-        s.SetGapBonus(bonus, gaps);
+        s.SetGapBonus(static_cast<int>(bonus), gaps);
     }
 
     // The nearer side: behind the hit ball when the shot is closer to the track behind it.

@@ -51,8 +51,7 @@ void GameplayScreen::Update()
     UpdateBoard();
 #if KELO_ASSERTS_ACTIVE
     // Every fuzzed record and every debug session meets the board's rules, not only the tests.
-    BoardFault fault;
-    if (!ValidateBoard(*this, &fault)) {
+    if (BoardFault fault = ValidateBoard(*this); fault.failed()) {
         char rule[160];
         snprintf(rule, sizeof rule, "board rule: %s (chain %d, ball %d)", fault.rule, fault.chain, fault.ball);
         KeloAssertFailed(rule, __FILE__, __LINE__);

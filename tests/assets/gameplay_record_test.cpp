@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "game/app/game_events.h"
 #include "game/play/ball_sprite.h"
 #include "game/play/explosion.h"
+#include "game/play/curve_file.h"
 #include "game/play/frog.h"
+#include "game/play/gameplay_rules_end.h"
 #include "gameplay_rules_app.h"
 #include "platform/crt.h"
 
@@ -227,6 +230,12 @@ TEST(GameplayRecord, DamagedRecordsFailAndLeaveTheProgress)
         {kFirstBallAt + kBallSaveNumberAt, 2},
         {kColourCountsAt, -1},
         {kLevelScoreAt, 100000001},
+        // Frame counts that would wrap as they step on, or overflow as they subtract.
+        {kFrameCounterAt, -1},
+        {kFrameCounterAt + 4, INT32_MAX},
+        {kColourCountsAt - 20, INT32_MIN},
+        {kColourCountsAt - 16, -1},
+        {kColourCountsAt - 4, -2},
         // Played on, its next match's chain points would overflow.
         {chainAt, 1946157052},
         {chainAt, -1},
@@ -259,10 +268,12 @@ TEST(GameplayRecord, CountsPastTheirBoundsFail)
     ASSERT_NE(board.currentBall, nullptr);
     AddFlyingShot(board, *board.chains[1]);
     ASSERT_TRUE(board.SpawnCoin(100, 100));
-    // Words the board reads back as they stand mark where the counts lie.
+    // Marks in the saved words show where the counts lie; then the words go back to the board's own.
+    const int32_t hole = board.holeCountdown, fade = board.lossFadeValue, over = board.shot.trackDistance[2];
     board.holeCountdown = 0x5A5A5A5A;
     board.lossFadeValue = 0x3C3C3C3C;
     board.shot.trackDistance[2] = 0x6B6B6B6B;
+    board.recordResetWord = 0x4D4D4D4D;
     std::vector<uint8_t> saved = SaveBoard(board);
     const int spots = board.coinPoints ? board.coinPoints->Count() : 0;
     const int guards = board.coinGuards[0] ? board.coinGuards[0]->Count() : 0;
@@ -276,7 +287,12 @@ TEST(GameplayRecord, CountsPastTheirBoundsFail)
     const size_t shotCountAt = find(0x5A5A5A5A) - 8;
     const size_t gapCountAt = find(0x6B6B6B6B) + 4;
     const size_t lossEnd = find(0x3C3C3C3C) + 4;
+    const size_t resetWordAt = find(0x4D4D4D4D);
     ASSERT_LT(gapCountAt, saved.size());
+    ASSERT_LT(resetWordAt, saved.size());
+    PutWord(saved, shotCountAt + 8, hole);
+    PutWord(saved, lossEnd - 4, fade);
+    PutWord(saved, gapCountAt - 4, over);
     ASSERT_EQ(WordAt(saved, shotCountAt), 1);
     ASSERT_EQ(WordAt(saved, gapCountAt), 1);
     ASSERT_EQ(WordAt(saved, saved.size() - 4 - 8 * guards), guards);
@@ -296,6 +312,26 @@ TEST(GameplayRecord, CountsPastTheirBoundsFail)
         {effectsAt + 4, kObjectFrog, 1},
         {effectsAt + 4, kObjectHole, 1},
         {saved.size() - 4 - 8 * guards, spots + 1, 4},
+        // Each word that meets arithmetic or indexing in play, one past its end: the gap crossed
+        // (its curve and width), where the shot is over a track, the loss sequence's counts and
+        // place, and the level end's sweeps and frames.
+        {gapCountAt + 4, 2, 4},
+        {gapCountAt + 8, 0, 4},
+        {gapCountAt + 8, INT32_MAX, 4},
+        {gapCountAt - 4, -2, 4},
+        {gapCountAt - 4, kMaxCurvePixels + 1, 4},
+        {shotCountAt + 8, gameplay_end::kHoleCountdown + 1, 4},
+        {shotCountAt + 8, INT32_MIN, 4},
+        {shotCountAt + 13, 256, 4},
+        {shotCountAt + 17, gameplay_end::kMessageFrames + 1, 4},
+        {lossEnd - 20, INT32_MAX, 4},
+        {lossEnd - 16, INT32_MIN, 4},
+        {lossEnd - 4, 1, 4},
+        {lossEnd - 4, -256, 4},
+        {resetWordAt - 16, 2, 4},
+        {resetWordAt - 12, 3, 4},
+        {resetWordAt - 8, -1, 4},
+        {resetWordAt - 4, INT32_MAX, 4},
     };
     ModeProgress& progress = app.Player()->progress[1];
     for (const Damage& d : kDamage) {

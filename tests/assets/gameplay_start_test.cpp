@@ -15,6 +15,7 @@
 #include "gameplay_look_app.h"
 #include "platform/crt.h"
 #include "tests/game/play/board_valid.h"
+#include "tests/support/pixel_hash.h"
 
 namespace {
 
@@ -249,11 +250,8 @@ std::vector<uint64_t> ScriptedRun(unsigned seed, int frames)
             board.OnKey(kKeyLeft, false);
         board.Update();
         board.Draw();
-        uint64_t hash = 1469598103934665603ull;
-        for (int y = 0; y < screen->GetHeight(); ++y)
-            for (int x = 0; x < screen->GetWidth(); ++x)
-                hash = (hash ^ screen->GetPixels()[y * screen->GetRawWidth() + x]) * 1099511628211ull;
-        hashes.push_back(hash);
+        hashes.push_back(
+            PixelHash(screen->GetPixels(), screen->GetWidth(), screen->GetHeight(), screen->GetRawWidth()));
     }
     return hashes;
 }

@@ -23,6 +23,7 @@
 #include "game/help/help_scene.h"
 #include "game/help/help_screen.h"
 #include "shipped_game_app.h"
+#include "support/pixel_hash.h"
 #include "support/widget_box.h"
 
 namespace {
@@ -84,13 +85,7 @@ bool OnScreen(int x, int y, Surface* display)
 
 uint64_t FrameHash(Surface* display)
 {
-    uint64_t hash = 1469598103934665603ull;
-    for (int y = 0; y < display->GetHeight(); ++y)
-        for (int x = 0; x < display->GetWidth(); ++x) {
-            hash ^= display->GetPixels()[y * display->GetRawWidth() + x];
-            hash *= 1099511628211ull;
-        }
-    return hash;
+    return PixelHash(display->GetPixels(), display->GetWidth(), display->GetHeight(), display->GetRawWidth());
 }
 
 std::string LookPath(const ShippedResolution& r, const std::string& what)

@@ -18,27 +18,21 @@
 #include "gameplay_look_app.h"
 #include "platform/crt.h"
 #include "platform/null/test_hooks.h"
+#include "support/pixel_hash.h"
 
 namespace {
-
-uint64_t Mix(uint64_t hash, uint64_t value)
-{
-    return (hash ^ value) * 1099511628211ull;
-}
 
 // The board as it first draws, with its overlays whole (their shapes show only over balls).
 uint64_t BoardPrint(GameplayLookApp& app)
 {
     GameplayScreen& board = *app.Board();
     board.Draw();
-    uint64_t hash = 1469598103934665603ull;
     Surface* screen = app.GetScreenSurface();
-    for (int i = 0; i < screen->GetRawWidth() * screen->GetRawHeight(); ++i)
-        hash = Mix(hash, screen->GetPixels()[i]);
+    uint64_t hash = PixelHash(screen->GetPixels(), size_t(screen->GetRawWidth()) * size_t(screen->GetRawHeight()));
     for (int i = 0; i < board.overlayCount; ++i) {
         const Surface* overlay = board.overlayImages[i];
         for (int k = 0; k < overlay->GetRawWidth() * overlay->GetRawHeight(); ++k)
-            hash = Mix(Mix(hash, overlay->GetPixels()[k]), overlay->GetAlpha()[k]);
+            hash = HashStep(HashStep(hash, overlay->GetPixels()[k]), overlay->GetAlpha()[k]);
     }
     return hash;
 }

@@ -590,10 +590,10 @@ TEST(ParticleFrames, EachFamilyDrawsTheSameFrameFromTheSameSeed)
         uint64_t hash;
     };
     const Case cases[] = {
-        {"grid.txt", 20, 0, 0x7493ac52999ae445ull},
-        {"animated.txt", 40, 0, 0xad744e9552d49d3eull},
-        {"directional.txt", 30, 2, 0x827cb284cbea6e2bull},
-        {"additive.txt", 40, 0, 0xcf1cf9074ce1a09eull},
+        {"grid.txt", 20, 0, 0x7dff4283e00a661full},
+        {"animated.txt", 40, 0, 0x1c8aba4438b2b820ull},
+        {"directional.txt", 30, 2, 0xe9f97f43e8077bfdull},
+        {"additive.txt", 40, 0, 0xbb3d8e6971d36344ull},
     };
     for (const Case& c : cases) {
         FrameRun first = RunDefinition(c.name, c.updates, c.moveX);

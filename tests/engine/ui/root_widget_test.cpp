@@ -200,7 +200,7 @@ TEST(RootWidget, BuiltScreenFrames)
     again.app.Draw();
     EXPECT_EQ(FrameHash(again.app.GetScreenSurface()), first);
     // The frames as first drawn and checked by the pixels above.
-    EXPECT_EQ(first, 4698614202400029811ull);
-    EXPECT_EQ(fading, 18333484603913238259ull);
-    EXPECT_EQ(options, 16080480739851359619ull);
+    EXPECT_EQ(first, 13881994422013279765ull);
+    EXPECT_EQ(fading, 7354769257142198165ull);
+    EXPECT_EQ(options, 6571081516610574885ull);
 }

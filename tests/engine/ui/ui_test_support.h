@@ -14,6 +14,7 @@
 #include "engine/ui/root_widget.h"
 #include "engine/ui/ui_layout.h"
 #include "platform/files.h"
+#include "support/pixel_hash.h"
 
 constexpr const char* kTestLayoutFile = "test_layout.txt";
 
@@ -148,15 +149,13 @@ public:
     }
 };
 
-// FNV-1a over the bytes of the screen's pixels, low byte first; the root tests hold frames by it.
+// Over the bytes of the screen's pixels, low byte first; the root tests hold frames by it.
 inline uint64_t FrameHash(Surface* screen)
 {
-    uint64_t hash = 1469598103934665603ull;
+    uint64_t hash = kFnvOffsetBasis;
     const uint16_t* pixels = screen->GetPixels();
     size_t count = size_t(screen->GetWidth()) * size_t(screen->GetHeight());
-    for (size_t i = 0; i < count; ++i) {
-        hash = (hash ^ (pixels[i] & 0xff)) * 1099511628211ull;
-        hash = (hash ^ (pixels[i] >> 8)) * 1099511628211ull;
-    }
+    for (size_t i = 0; i < count; ++i)
+        hash = HashStep(HashStep(hash, pixels[i] & 0xff), pixels[i] >> 8);
     return hash;
 }

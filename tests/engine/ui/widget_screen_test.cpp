@@ -181,8 +181,8 @@ TEST(WidgetScreen, KeysStylusAndSoftKeysSendTheMessages)
     WidgetScreen again;
     EXPECT_EQ(again.Frame(), start);
     // The frames as first drawn and checked by the pixels above.
-    EXPECT_EQ(start, 6665428173815250707ull);
-    EXPECT_EQ(keyed, 14511358795230614883ull);
-    EXPECT_EQ(pressed, 18890881078075291ull);
-    EXPECT_EQ(end, 11466625768976162443ull);
+    EXPECT_EQ(start, 15461365935787630005ull);
+    EXPECT_EQ(keyed, 1072454024283376037ull);
+    EXPECT_EQ(pressed, 14591272222617272989ull);
+    EXPECT_EQ(end, 13905014403876200813ull);
 }

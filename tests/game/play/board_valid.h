@@ -5,9 +5,9 @@
 
 #include "game/play/board_validation.h"
 
-inline ::testing::AssertionResult DescribeBoardFault(bool valid, const BoardFault& fault)
+inline ::testing::AssertionResult DescribeBoardFault(const BoardFault& fault)
 {
-    if (valid)
+    if (fault.ok())
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "broken board rule: " << fault.rule << " (chain " << fault.chain
                                          << ", ball " << fault.ball << ")";
@@ -15,12 +15,10 @@ inline ::testing::AssertionResult DescribeBoardFault(bool valid, const BoardFaul
 
 inline ::testing::AssertionResult BoardValid(const GameplayScreen& screen)
 {
-    BoardFault fault;
-    return DescribeBoardFault(ValidateBoard(screen, &fault), fault);
+    return DescribeBoardFault(ValidateBoard(screen));
 }
 
 inline ::testing::AssertionResult ChainValid(const BallChain& chain)
 {
-    BoardFault fault;
-    return DescribeBoardFault(ValidateChain(chain, &fault), fault);
+    return DescribeBoardFault(ValidateChain(chain));
 }

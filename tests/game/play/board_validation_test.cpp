@@ -71,9 +71,8 @@ TEST(BoardValidation, EachBrokenRuleIsNamedWhereItBroke)
         ASSERT_TRUE(ChainValid(chain));
 
         each.breakIt(b, chain);
-        BoardFault fault;
-        EXPECT_FALSE(ValidateBoard(b, &fault)) << each.rule;
-        ASSERT_NE(fault.rule, nullptr) << each.rule;
+        const BoardFault fault = ValidateBoard(b);
+        ASSERT_TRUE(fault.failed()) << each.rule;
         EXPECT_STREQ(fault.rule, each.rule);
         EXPECT_EQ(fault.chain, each.chain) << each.rule;
         EXPECT_EQ(fault.ball, each.ball) << each.rule;

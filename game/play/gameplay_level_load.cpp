@@ -59,7 +59,7 @@ bool GameplayScreen::ClearBoard()
         DeleteAndNull(overlay);
     overlayCount = 0;
     shotPending = 0;
-    holeCountdown = 10;
+    holeCountdown = gameplay_end::kHoleCountdown;
     shootRequest = 0;
     recordResetWord = -1;
     return true;

@@ -17,6 +17,7 @@
 #include "game/play/curve_path.h"
 #include "game/play/difficulty.h"
 #include "game/play/game_object.h"
+#include "game/play/gameplay_rules_end.h"
 #include "game/play/level_keep.h"
 
 class Coin;
@@ -309,7 +310,7 @@ public:
     Ball shot;                               // the flying shot, one at a time
     int32_t shotCount = 0;                   // flying shots, 0 or 1
     int32_t shotPending = 0;                 // non-zero from shooting until the shot settles or misses
-    int32_t holeCountdown = 10;              // frames a head may stand at a curve's end before a life goes
+    int32_t holeCountdown = gameplay_end::kHoleCountdown;  // frames a head may stand at a curve's end before a life goes
     Fixed objectFrameStep;                   // 0.07, the step handed to every board object's Update
     Surface* levelImage = nullptr;           // owned; the level's background
     int32_t levelImageOffset[2] = {};        // x, y where it is drawn when smaller than the screen

@@ -49,7 +49,7 @@ GameplayScreen::GameplayScreen(GameApp* app) : GameScreen(app), application(app)
     ballsPerNewChain = 1;
     repeatPercent = 40;
     lastChainColour = -1;
-    holeCountdown = 10;
+    holeCountdown = gameplay_end::kHoleCountdown;
     objectFrameStep = Fixed::Raw(18);
     coinInterval = 330;
     bombPatternSize = 12;

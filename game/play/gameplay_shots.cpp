@@ -64,7 +64,7 @@ void GameplayScreen::ShootBall()
     // The sprite flies in the effect list; without room there the ball stays in the mouth.
     if (!effects.Append(currentBall))
         return;
-    holeCountdown = 10;
+    holeCountdown = gameplay_end::kHoleCountdown;
     shotPending = 1;
     FixedVec2 v;
     AimVector(v);

@@ -14,11 +14,16 @@
 // goes to stderr, with the frames around each restart's screen change; the counters give the worst
 // frame of play, the worst frame of a level change, how many frames of play passed 10 ms, and the
 // worst frame of each restart from the loss (or the pause press) until the new board is in play.
+//
+// With KELO_SOAK_SECONDS set, WindowSoak plays that run again and again in a window for that long
+// (losing two lives each time), at the program's own pace of a frame period per frame, and writes
+// every frame over 10 ms to KELO_SOAK_LOG with the main thread's stacks in it (soak_frames.h).
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,28 +42,24 @@
 #include "platform/handheld_internal.h"
 #include "platform/internal.h"
 #include "../thread_clock.h"
+#include "frame_sampler.h"
+#include "soak_frames.h"
 
 namespace {
 
-// Stages played: KELO_BENCH_STAGES (1 to 5, the first door), else the first three.
-int StagesToPlay()
+// Stages won: KELO_BENCH_STAGES (1 to 5, the first door), else the first three (the soak's runs
+// the first one only, so that lives are lost often).
+int StagesToPlay(int otherwise)
 {
     const char* text = getenv("KELO_BENCH_STAGES");
     const int stages = text ? atoi(text) : 0;
-    return stages >= 1 && stages <= 5 ? stages : 3;
+    return stages >= 1 && stages <= 5 ? stages : otherwise;
 }
 
 constexpr int kStageFrames = 30000;
 // Frame periods played on a restarted board before the next restart or the end.
 constexpr int kReplayAfterFrames = 600;
 constexpr double kPlayBudgetMs = 10.0;
-
-double WallSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 // What the frame's labels are read from, taken after each present.
 struct Snapshot {
@@ -92,6 +93,11 @@ struct Frame {
 struct Probe {
     ScriptedGame* game = nullptr;
     bool window = false;
+    // The soak: frames paced a period apart on the monotonic clock, long ones logged.
+    bool soak = false;
+    int run = 0;  // the soak's count of the program's runs
+    double periodSeconds = 0, due = 0;
+    double soakEnd = 0;  // past it, the stage after the one won is lost at once
     int stage = 0;  // 0 until the first stage is on its way in
     Part part = kWonStage;
     double lastCpu = 0, lastWall = 0;
@@ -179,6 +185,20 @@ std::string Events(const Snapshot& a, const Snapshot& b, int refills)
     return e;
 }
 
+// Sleeps until a frame period after the last frame was due, as the program's timer paces it; a
+// frame later than a period starts the count again.
+void Pace(Probe& p)
+{
+    p.due += p.periodSeconds;
+    if (p.due < WallSeconds() - p.periodSeconds) {
+        p.due = WallSeconds();
+        return;
+    }
+    const timespec until{time_t(p.due), long((p.due - double(time_t(p.due))) * 1e9)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
 void OnPresent()
 {
     Probe& p = g_probe;
@@ -200,12 +220,19 @@ void OnPresent()
     f.index = static_cast<long>(p.frames.size());
     f.play = p.last.inPlay && now.inPlay && p.last.screen == now.screen;
     f.events = Events(p.last, now, p.refills);
+    if (p.soak) {
+        soak_frames::FrameEnds({f.index, p.run, f.stage, kPartNames[f.part], f.play, f.cpuMs, f.wallMs, f.audioMs,
+                                f.events});
+        Pace(p);
+    }
     p.frames.push_back(f);
     p.last = now;
     p.excluded = p.audio = 0;
     p.refills = 0;
     p.lastCpu = ThreadSeconds();
     p.lastWall = WallSeconds();
+    if (p.soak)
+        soak_frames::FrameBegins();
 }
 
 void TimedRefill(HWAVEOUT device, UINT message, DWORD_PTR instance, DWORD_PTR header, DWORD_PTR extra)
@@ -215,6 +242,7 @@ void TimedRefill(HWAVEOUT device, UINT message, DWORD_PTR instance, DWORD_PTR he
     const double spent = ThreadSeconds() - t0;
     g_probe.audio += spent;
     g_probe.excluded += spent;
+    frame_sampler::Exclude(spent);
     ++g_probe.refills;
 }
 
@@ -227,7 +255,9 @@ public:
     {
         const double t0 = ThreadSeconds();
         bot_.Act(board, hands);
-        g_probe.excluded += ThreadSeconds() - t0;
+        const double spent = ThreadSeconds() - t0;
+        g_probe.excluded += spent;
+        frame_sampler::Exclude(spent);
     }
     void LetGo(BotHands& hands) { bot_.LetGo(hands); }
 
@@ -245,21 +275,14 @@ bool WaitForNewBoardInPlay(ScriptedGame& game)
                [&] { return inFront() && inFront()->playState == kPlayPlaying && !inFront()->IsScreenFading(); }, 900);
 }
 
-// The stage after the won ones: the loser lets a chain into the hole, the player pays a life with
-// a tap, the level starts again; a while into it the pause's replay starts it once more.
-bool LoseAndRestart(ScriptedGame& game, int stage, benchmark::State& state)
+// On the board in front the loser lets a chain into the hole, the player pays a life with a tap,
+// the level starts again and the winner plays it a while.
+bool LoseALife(ScriptedGame& game, benchmark::State& state)
 {
     using namespace stage_play;
-    g_probe.stage = stage;
-    g_probe.part = kLostStage;
-    bool quaked = false;
-    if (!WaitForStage(game, stage, quaked) || !WaitForPlay(game)) {
-        state.SkipWithError("the stage to lose never came into play");
-        return false;
-    }
     TimedBot<LoserBot> loser(17);
     GameplayScreen* board = BoardInFront(game);
-    if (!PlayUntil(game, loser, [&] { return board->lifeLost != 0; }, kStageFrames, true) ||
+    if (!board || !PlayUntil(game, loser, [&] { return board->lifeLost != 0; }, kStageFrames, true) ||
         !game.WaitUntil([&] { return board->waitingAfterLoss && board->messageFrames >= 60; }, 3000)) {
         state.SkipWithError("the loser never lost a life");
         return false;
@@ -273,14 +296,32 @@ bool LoseAndRestart(ScriptedGame& game, int stage, benchmark::State& state)
     g_probe.part = kLostStage;
     TimedBot<WinnerBot> bot(31);
     PlayUntil(game, bot, [] { return false; }, kReplayAfterFrames);
+    return true;
+}
+
+// The stage after the won ones: a life lost and paid, then a while into the level the pause's
+// replay starts it once more; the soak loses and pays a second life after that.
+bool LoseAndRestart(ScriptedGame& game, int stage, benchmark::State& state)
+{
+    using namespace stage_play;
+    g_probe.stage = stage;
+    g_probe.part = kLostStage;
+    bool quaked = false;
+    if (!WaitForStage(game, stage, quaked) || !WaitForPlay(game)) {
+        state.SkipWithError("the stage to lose never came into play");
+        return false;
+    }
+    if (!LoseALife(game, state))
+        return false;
     g_probe.part = kRestartFromPause;
     if (!game.TapWidget("btn_menu") || !game.TapWidget("btn_replay_replay") || !WaitForNewBoardInPlay(game)) {
         state.SkipWithError("the pause's replay did not start the level again");
         return false;
     }
     g_probe.part = kLostStage;
+    TimedBot<WinnerBot> bot(31);
     PlayUntil(game, bot, [] { return false; }, kReplayAfterFrames);
-    return true;
+    return !g_probe.soak || LoseALife(game, state);
 }
 
 bool PlayStages(ScriptedGame& game, benchmark::State& state)
@@ -296,8 +337,9 @@ bool PlayStages(ScriptedGame& game, benchmark::State& state)
         return false;
     }
     TimedBot<WinnerBot> bot(29);
-    const int stages = StagesToPlay();
-    for (int stage = 1; stage <= stages; ++stage) {
+    const int stages = StagesToPlay(g_probe.soak ? 1 : 3);
+    int stage = 1;
+    for (; stage <= stages; ++stage) {
         g_probe.stage = stage;
         bool quaked = false;
         if (!WaitForStage(game, stage, quaked) || !WaitForPlay(game)) {
@@ -313,8 +355,12 @@ bool PlayStages(ScriptedGame& game, benchmark::State& state)
             state.SkipWithError("the statistics did not close");
             return false;
         }
+        if (g_probe.soak && WallSeconds() >= g_probe.soakEnd) {
+            ++stage;
+            break;
+        }
     }
-    return LoseAndRestart(game, stages + 1, state);
+    return LoseAndRestart(game, stage, state);
 }
 
 void Report(const std::vector<Frame>& frames, bool window)
@@ -376,40 +422,57 @@ void Report(const std::vector<Frame>& frames, bool window)
     }
 }
 
+// One run of the program: started, played as PlayStages plays it, ended. False when it failed (the
+// state says why).
+bool PlayOnce(benchmark::State& state, bool window)
+{
+    ScriptedGame game(800, 480);
+    game.SetFlowName("play_frames");
+    game.SetCatchUp(1);  // every frame period is drawn and presented, as in a real run
+    g_probe.window = window;
+    SetPresentHook(OnPresent);
+    if (!game.Start() || (window && !sdlbackend::CreateMainWindow("Kelo play frames", true))) {
+        SetPresentHook(nullptr);
+        state.SkipWithError(window ? "the program or its window did not start" : "the program did not start");
+        return false;
+    }
+    if (WaveOutDevice* device = platform_sound::OpenDevice()) {
+        g_probe.deviceCallback = device->callback;
+        if (device->callback)
+            device->callback = TimedRefill;
+    }
+    g_probe.game = &game;
+    g_probe.last = Take(game);
+    g_probe.lastCpu = ThreadSeconds();
+    g_probe.lastWall = WallSeconds();
+    if (g_probe.soak) {
+        g_probe.periodSeconds = game.FramePeriod() * 1e-3;
+        g_probe.due = WallSeconds();
+        soak_frames::FrameBegins();
+    }
+    const bool played = PlayStages(game, state);
+    SetPresentHook(nullptr);
+    g_probe.game = nullptr;
+    if (window)
+        sdlbackend::Shutdown();
+    return played;
+}
+
+bool HasDisplay()
+{
+    return getenv("DISPLAY") && getenv("DISPLAY")[0];
+}
+
 void BM_PlayFirstStages(benchmark::State& state)
 {
     const bool window = state.range(0) == 1;
-    if (window && (!getenv("DISPLAY") || !getenv("DISPLAY")[0])) {
+    if (window && !HasDisplay()) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
     }
     for (auto _ : state) {
         g_probe = Probe();
-        ScriptedGame game(800, 480);
-        game.SetFlowName("play_frames");
-        game.SetCatchUp(1);  // every frame period is drawn and presented, as in a real run
-        g_probe.window = window;
-        SetPresentHook(OnPresent);
-        if (!game.Start() || (window && !sdlbackend::CreateMainWindow("Kelo play frames", true))) {
-            SetPresentHook(nullptr);
-            state.SkipWithError(window ? "the program or its window did not start" : "the program did not start");
-            break;
-        }
-        if (WaveOutDevice* device = platform_sound::OpenDevice()) {
-            g_probe.deviceCallback = device->callback;
-            if (device->callback)
-                device->callback = TimedRefill;
-        }
-        g_probe.game = &game;
-        g_probe.last = Take(game);
-        g_probe.lastCpu = ThreadSeconds();
-        g_probe.lastWall = WallSeconds();
-        bool played = PlayStages(game, state);
-        SetPresentHook(nullptr);
-        g_probe.game = nullptr;
-        if (window)
-            sdlbackend::Shutdown();
-        if (!played)
+        if (!PlayOnce(state, window))
             break;
     }
     const std::vector<Frame>& frames = g_probe.frames;
@@ -436,6 +499,55 @@ void BM_PlayFirstStages(benchmark::State& state)
     state.counters["worst_loss_restart_ms"] = worstPart[kRestartAfterLoss];
     state.counters["worst_pause_restart_ms"] = worstPart[kRestartFromPause];
 }
+
+double SoakSeconds()
+{
+    const char* text = getenv("KELO_SOAK_SECONDS");
+    return text ? atof(text) : 0;
+}
+
+void BM_WindowSoak(benchmark::State& state)
+{
+    const double seconds = SoakSeconds();
+    const char* log = getenv("KELO_SOAK_LOG");
+    const std::string path = log && log[0] ? log : "soak_frames.txt";
+    if (!HasDisplay()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    if (!soak_frames::Start(kPlayBudgetMs)) {
+        state.SkipWithError("the stack sampler could not start");
+        return;
+    }
+    const double start = WallSeconds();
+    int runs = 0;
+    for (auto _ : state) {
+        bool played = true;
+        while (played && WallSeconds() - start < seconds) {
+            g_probe = Probe();
+            g_probe.soak = true;
+            g_probe.soakEnd = start + seconds;
+            g_probe.run = ++runs;
+            played = PlayOnce(state, true);
+        }
+    }
+    const double ran = WallSeconds() - start;
+    char head[160];
+    std::snprintf(head, sizeof head, "window soak: %.0f s, %d runs of the program, each losing two lives\n", ran, runs);
+    if (!soak_frames::Finish(path, head))
+        state.SkipWithError(("the log " + path + " could not be written").c_str());
+    state.counters["seconds"] = ran;
+    state.counters["runs"] = runs;
+    state.counters["frames"] = double(soak_frames::Frames());
+    state.counters["play_frames"] = double(soak_frames::PlayFrames());
+    state.counters["play_over_10ms"] = double(soak_frames::PlayOver());
+    state.counters["worst_play_ms"] = soak_frames::WorstPlayMs();
+}
+
+// Only asked for: it takes as long as it is told to.
+[[maybe_unused]] const bool g_soakRegistered =
+    SoakSeconds() > 0 &&
+    benchmark::RegisterBenchmark("BM_WindowSoak", BM_WindowSoak)->Iterations(1)->Unit(benchmark::kSecond) != nullptr;
 
 }  // namespace
 

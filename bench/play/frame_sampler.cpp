@@ -64,7 +64,7 @@ void OnSample(int)
 void Watch()
 {
     // The main thread's CPU clock at the last tick: a thread that waits (for the X server) is not
-    // sampled, only one that spends.
+    // sampled, only one that spent most of the tick (more than a sample itself costs it).
     int64_t lastCpu = 0;
     timespec due{};
     clock_gettime(CLOCK_MONOTONIC, &due);
@@ -83,7 +83,7 @@ void Watch()
         if (late > kTickNs)
             clock_gettime(CLOCK_MONOTONIC, &due);
         const int64_t cpu = Nanoseconds(g_mainClock);
-        const bool spent = cpu != lastCpu;
+        const bool spent = cpu - lastCpu > kTickNs / 2;
         lastCpu = cpu;
         if (!g_inFrame.load() || g_pending.load() || !spent)
             continue;

@@ -3,6 +3,7 @@
 #   ./build.sh run    install what is missing, build, and play the game
 #   ./build.sh test   install what is missing, build, and run every test
 #   ./build.sh setup | build | asan | fuzz | bench
+#   ./build.sh soak [minutes]   the window soak (bench/soak/window_soak.sh) on a build with frame pointers
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -62,5 +63,11 @@ case "${1:-}" in
     CC=clang CXX=clang++ configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=Debug -DKELO_FUZZ=ON
     UBSAN_OPTIONS=print_stacktrace=1 tests/fuzz/run_all.sh build/fuzz "${2:-20}" ;;
   bench) setup; build; ./build/release/bench/kelo_bench; ./build/release/kelo_play_bench ;;
-  *) echo "usage: $0 run|test|setup|build|asan|fuzz|bench" >&2; exit 2 ;;
+  soak)
+    setup
+    pointers="-fno-omit-frame-pointer -mno-omit-leaf-frame-pointer"
+    configure_and_build build/soak -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS=$pointers" \
+      "-DCMAKE_C_FLAGS=$pointers" -- kelo_play_bench kelo_copy_stalls
+    bench/soak/window_soak.sh build/soak "${2:-10}" ;;
+  *) echo "usage: $0 run|test|setup|build|asan|fuzz|bench|soak" >&2; exit 2 ;;
 esac

@@ -14,11 +14,16 @@
 // goes to stderr, with the frames around each restart's screen change; the counters give the worst
 // frame of play, the worst frame of a level change, how many frames of play passed 10 ms, and the
 // worst frame of each restart from the loss (or the pause press) until the new board is in play.
+//
+// With KELO_SOAK_SECONDS set, WindowSoak plays that run again and again in a window for that long
+// (losing two lives each time), at the program's own pace of a frame period per frame, and writes
+// every frame over 10 ms to KELO_SOAK_LOG with the main thread's stacks in it (soak_frames.h).
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,25 +42,21 @@
 #include "platform/handheld_internal.h"
 #include "platform/internal.h"
 #include "../thread_clock.h"
+#include "frame_sampler.h"
+#include "soak_frames.h"
 
 namespace {
 
-// Stages played: KELO_BENCH_STAGES (1 to 5, the first door), else the first three.
-int StagesToPlay()
+// Stages won: KELO_BENCH_STAGES (1 to 5, the first door), else the first three (the soak's runs
+// the first one only, so that lives are lost often).
+int StagesToPlay(int otherwise)
 {
     const char* text = getenv("KELO_BENCH_STAGES");
     const int stages = text ? atoi(text) : 0;
-    return stages >= 1 && stages <= 5 ? stages : 3;
+    return stages >= 1 && stages <= 5 ? stages : otherwise;
 }
 
 constexpr double kPlayBudgetMs = 10.0;
-
-double WallSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 // What the frame's labels are read from, taken after each present.
 struct Snapshot {
@@ -102,6 +103,11 @@ struct Probe {
     Snapshot last;
     std::vector<Frame> frames;
     WaveOutProc deviceCallback = nullptr;
+    // The soak: frames paced a period apart on the monotonic clock, long ones logged.
+    bool soak = false;
+    int run = 0;  // the soak's count of the program's runs
+    double periodSeconds = 0, due = 0;
+    double soakEnd = 0;  // past it, the stage after the one won is lost at once
 };
 
 Probe g_probe;
@@ -180,6 +186,20 @@ std::string Events(const Snapshot& a, const Snapshot& b, int refills)
     return e;
 }
 
+// Sleeps until a frame period after the last frame was due, as the program's timer paces it; a
+// frame later than a period starts the count again.
+void Pace(Probe& p)
+{
+    p.due += p.periodSeconds;
+    if (p.due < WallSeconds() - p.periodSeconds) {
+        p.due = WallSeconds();
+        return;
+    }
+    const timespec until{time_t(p.due), long((p.due - double(time_t(p.due))) * 1e9)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
 void OnPresent()
 {
     Probe& p = g_probe;
@@ -201,12 +221,19 @@ void OnPresent()
     f.index = static_cast<long>(p.frames.size());
     f.play = p.last.inPlay && now.inPlay && p.last.screen == now.screen;
     f.events = Events(p.last, now, p.refills);
+    if (p.soak) {
+        soak_frames::FrameEnds({f.index, p.run, f.stage, kPartNames[f.part], f.play, f.cpuMs, f.wallMs, f.audioMs,
+                                f.events});
+        Pace(p);
+    }
     p.frames.push_back(f);
     p.last = now;
     p.excluded = p.audio = 0;
     p.refills = 0;
     p.lastCpu = ThreadSeconds();
     p.lastWall = WallSeconds();
+    if (p.soak)
+        soak_frames::FrameBegins();
 }
 
 void TimedRefill(HWAVEOUT device, UINT message, DWORD_PTR instance, DWORD_PTR header, DWORD_PTR extra)
@@ -216,6 +243,7 @@ void TimedRefill(HWAVEOUT device, UINT message, DWORD_PTR instance, DWORD_PTR he
     const double spent = ThreadSeconds() - t0;
     g_probe.audio += spent;
     g_probe.excluded += spent;
+    frame_sampler::Exclude(spent);
     ++g_probe.refills;
 }
 
@@ -229,11 +257,16 @@ public:
     }
     void Deciding(bool started) override
     {
-        if (started)
+        if (started) {
             started_ = ThreadSeconds();
-        else
-            g_probe.excluded += ThreadSeconds() - started_;
+            return;
+        }
+        const double spent = ThreadSeconds() - started_;
+        g_probe.excluded += spent;
+        frame_sampler::Exclude(spent);
     }
+    bool StopWinning() override { return g_probe.soak && WallSeconds() >= g_probe.soakEnd; }
+    bool LoseAgain() override { return g_probe.soak; }
 
 private:
     double started_ = 0;
@@ -298,44 +331,60 @@ void Report(const std::vector<Frame>& frames, bool window)
     }
 }
 
+// One run of the program: started, played as first_stages plays it, ended. False when it failed
+// (the state says why).
+bool PlayOnce(benchmark::State& state, bool window)
+{
+    ScriptedGame game(800, 480);
+    game.SetFlowName("play_frames");
+    game.SetCatchUp(1);  // every frame period is drawn and presented, as in a real run
+    g_probe.window = window;
+    SetPresentHook(OnPresent);
+    if (!game.Start() || (window && !sdlbackend::CreateMainWindow("Kelo play frames", true))) {
+        SetPresentHook(nullptr);
+        state.SkipWithError(window ? "the program or its window did not start" : "the program did not start");
+        return false;
+    }
+    if (WaveOutDevice* device = platform_sound::OpenDevice()) {
+        g_probe.deviceCallback = device->callback;
+        if (device->callback)
+            device->callback = TimedRefill;
+    }
+    g_probe.game = &game;
+    g_probe.last = Take(game);
+    g_probe.lastCpu = ThreadSeconds();
+    g_probe.lastWall = WallSeconds();
+    if (g_probe.soak) {
+        g_probe.periodSeconds = game.FramePeriod() * 1e-3;
+        g_probe.due = WallSeconds();
+        soak_frames::FrameBegins();
+    }
+    ProbeWatcher watcher;
+    const std::string failed = first_stages::Play(game, StagesToPlay(g_probe.soak ? 1 : 3), watcher);
+    if (!failed.empty())
+        state.SkipWithError(failed.c_str());
+    SetPresentHook(nullptr);
+    g_probe.game = nullptr;
+    if (window)
+        sdlbackend::Shutdown();
+    return failed.empty();
+}
+
+bool HasDisplay()
+{
+    return getenv("DISPLAY") && getenv("DISPLAY")[0];
+}
+
 void BM_PlayFirstStages(benchmark::State& state)
 {
     const bool window = state.range(0) == 1;
-    if (window && (!getenv("DISPLAY") || !getenv("DISPLAY")[0])) {
+    if (window && !HasDisplay()) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
     }
     for (auto _ : state) {
         g_probe = Probe();
-        ScriptedGame game(800, 480);
-        game.SetFlowName("play_frames");
-        game.SetCatchUp(1);  // every frame period is drawn and presented, as in a real run
-        g_probe.window = window;
-        SetPresentHook(OnPresent);
-        if (!game.Start() || (window && !sdlbackend::CreateMainWindow("Kelo play frames", true))) {
-            SetPresentHook(nullptr);
-            state.SkipWithError(window ? "the program or its window did not start" : "the program did not start");
-            break;
-        }
-        if (WaveOutDevice* device = platform_sound::OpenDevice()) {
-            g_probe.deviceCallback = device->callback;
-            if (device->callback)
-                device->callback = TimedRefill;
-        }
-        g_probe.game = &game;
-        g_probe.last = Take(game);
-        g_probe.lastCpu = ThreadSeconds();
-        g_probe.lastWall = WallSeconds();
-        ProbeWatcher watcher;
-        const std::string failed = first_stages::Play(game, StagesToPlay(), watcher);
-        if (!failed.empty())
-            state.SkipWithError(failed.c_str());
-        const bool played = failed.empty();
-        SetPresentHook(nullptr);
-        g_probe.game = nullptr;
-        if (window)
-            sdlbackend::Shutdown();
-        if (!played)
+        if (!PlayOnce(state, window))
             break;
     }
     const std::vector<Frame>& frames = g_probe.frames;
@@ -362,6 +411,55 @@ void BM_PlayFirstStages(benchmark::State& state)
     state.counters["worst_loss_restart_ms"] = worstPart[kRestartAfterLoss];
     state.counters["worst_pause_restart_ms"] = worstPart[kRestartFromPause];
 }
+
+double SoakSeconds()
+{
+    const char* text = getenv("KELO_SOAK_SECONDS");
+    return text ? atof(text) : 0;
+}
+
+void BM_WindowSoak(benchmark::State& state)
+{
+    const double seconds = SoakSeconds();
+    const char* log = getenv("KELO_SOAK_LOG");
+    const std::string path = log && log[0] ? log : "soak_frames.txt";
+    if (!HasDisplay()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    if (!soak_frames::Start(kPlayBudgetMs)) {
+        state.SkipWithError("the stack sampler could not start");
+        return;
+    }
+    const double start = WallSeconds();
+    int runs = 0;
+    for (auto _ : state) {
+        bool played = true;
+        while (played && WallSeconds() - start < seconds) {
+            g_probe = Probe();
+            g_probe.soak = true;
+            g_probe.soakEnd = start + seconds;
+            g_probe.run = ++runs;
+            played = PlayOnce(state, true);
+        }
+    }
+    const double ran = WallSeconds() - start;
+    char head[160];
+    std::snprintf(head, sizeof head, "window soak: %.0f s, %d runs of the program, each losing two lives\n", ran, runs);
+    if (!soak_frames::Finish(path, head))
+        state.SkipWithError(("the log " + path + " could not be written").c_str());
+    state.counters["seconds"] = ran;
+    state.counters["runs"] = runs;
+    state.counters["frames"] = double(soak_frames::Frames());
+    state.counters["play_frames"] = double(soak_frames::PlayFrames());
+    state.counters["play_over_10ms"] = double(soak_frames::PlayOver());
+    state.counters["worst_play_ms"] = soak_frames::WorstPlayMs();
+}
+
+// Only asked for: it takes as long as it is told to.
+[[maybe_unused]] const bool g_soakRegistered =
+    SoakSeconds() > 0 &&
+    benchmark::RegisterBenchmark("BM_WindowSoak", BM_WindowSoak)->Iterations(1)->Unit(benchmark::kSecond) != nullptr;
 
 }  // namespace
 

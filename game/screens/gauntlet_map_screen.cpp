@@ -76,7 +76,7 @@ bool GauntletMapScreen::Create()
                                     false);
     if (!thumbnail_)
         return false;
-    // Until a picture is drawn into it, and after one fails, it shows black, never what the memory held.
+    // Until a picture is drawn into it, it shows black, never what the memory held.
     thumbnail_->Clear(0, 0, 0);
     survival_ = dynamic_cast<GauntletModeRadio*>(RequireWidget("rad_survival"));
     practice_ = dynamic_cast<GauntletModeRadio*>(RequireWidget("rad_practice"));
@@ -210,16 +210,19 @@ void GauntletMapScreen::RenderThumbnail()
     if (!random && (!map || !map->art))
         return;
     int w = 0, h = 0;
-    // A picture that cannot be drawn leaves the thumbnail black: neither garbage nor another map's picture and name.
     LoadResult drawn = DrawThumbPicture(target, random ? "random" : map->art, 0, w, h);
     bool locked = !random && rankReached_ < 0;
     int ignoredW = 0, ignoredH = 0;
     if (drawn.ok() && locked)
         drawn = DrawThumbPicture(target, "random", -128, ignoredW, ignoredH);
     if (drawn.failed()) {
-        thumbnail_->Clear(0, 0, 0);
+        // A picture that cannot be drawn leaves black, neither garbage nor another map's picture; the
+        // map's own name and mark still go over it, laid out on the thumbnail's size, so the player
+        // can tell which map is chosen.
+        w = thumbnail_->GetWidth();
+        h = thumbnail_->GetHeight();
+        target->FillRect(0, 0, w, h, 0, 0, 0);
         app->TellOnce("map's picture", drawn);
-        return;
     }
     Font* small = app->GetSmallFont();
     // Our fonts carry no blank rows to close the name's lines up by: they keep their full height,

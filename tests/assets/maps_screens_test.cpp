@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/pack_memory_file.h"
 #include "engine/graphics/font.h"
@@ -409,26 +410,45 @@ TEST(GauntletMap, ASetTheScriptsLackIsNamedAsTheirDamage)
     EXPECT_NE(std::string(shown.Reason()).find("GauntDoor2"), std::string::npos) << shown.Reason();
 }
 
-// A map whose picture cannot be read shows a black thumbnail, not the last map's picture and name.
-TEST(GauntletMap, AThumbnailThatCannotBeDrawnIsBlack)
+// A map whose picture cannot be read shows black, not the last map's picture, and its own name over
+// it, so the player can still tell which map is chosen.
+TEST(GauntletMap, AThumbnailThatCannotBeDrawnIsBlackUnderTheMapsName)
 {
-    MapsApp app(800, 480);
-    ASSERT_TRUE(app.Usable());
-    GauntletMapScreen* map = app.RestingGauntlet();
-    ASSERT_NE(map, nullptr);
-    ASSERT_GE(map->GetBrowseList().Count(), 2);
-    int shown = map->GetSelectedMap();
-    int next = *map->GetBrowseList().At(0) == shown ? *map->GetBrowseList().At(1) : *map->GetBrowseList().At(0);
-    app.LosePictures(next);
-    for (int i = 0; i < map->GetBrowseList().Count() && map->GetSelectedMap() != next; ++i)
-        map->OnEvent(map, kMsgCommand, "btn_gaunt_next", 0);
-    ASSERT_EQ(map->GetSelectedMap(), next);
-    Surface* thumb = map->GetThumbnail();
-    int lit = 0;
-    for (int y = 0; y < thumb->GetHeight(); ++y)
-        for (int x = 0; x < thumb->GetWidth(); ++x)
-            lit += thumb->GetPixels()[y * thumb->GetRawWidth() + x] != 0;
-    EXPECT_EQ(lit, 0);
+    for (const ShippedResolution& r : kShippedResolutions) {
+        SCOPED_TRACE(ShippedName(r));
+        MapsApp app(r.width, r.height);
+        ASSERT_TRUE(app.Usable());
+        GauntletMapScreen* map = app.RestingGauntlet();
+        ASSERT_NE(map, nullptr);
+        ASSERT_GE(map->GetBrowseList().Count(), 3);
+        // The two maps after the one shown, both open and without pictures, each with its own name.
+        int first = *map->GetBrowseList().At(1), second = *map->GetBrowseList().At(2);
+        for (int lost : {first, second}) {
+            app.LosePictures(lost);
+            app.Player()->mapRanks[lost] = 0;
+        }
+        int nameTop = 0;
+        std::vector<uint16_t> shown[2];
+        for (int k = 0; k < 2; ++k) {
+            map->OnEvent(map, kMsgCommand, "btn_gaunt_next", 0);
+            ASSERT_EQ(map->GetSelectedMap(), k == 0 ? first : second);
+            Surface* thumb = map->GetThumbnail();
+            // The name's two lines of the small font stand at the foot; all above them is black.
+            nameTop = thumb->GetHeight() - 3 * app.GetSmallFont()->GetLineHeight();
+            ASSERT_GT(nameTop, 0);
+            int litAbove = 0, white = 0;
+            for (int y = 0; y < thumb->GetHeight(); ++y)
+                for (int x = 0; x < thumb->GetWidth(); ++x) {
+                    uint16_t pixel = thumb->GetPixels()[y * thumb->GetRawWidth() + x];
+                    litAbove += y < nameTop && pixel != 0;
+                    white += pixel == 0xFFFF;
+                    shown[k].push_back(pixel);
+                }
+            EXPECT_EQ(litAbove, 0) << "map " << map->GetSelectedMap();
+            EXPECT_GT(white, 0) << "map " << map->GetSelectedMap() << "'s name";
+        }
+        EXPECT_NE(shown[0], shown[1]) << "each map's own name";
+    }
 }
 
 TEST(GauntletMap, EveryOpenTierAnswersATapAtEveryResolution)

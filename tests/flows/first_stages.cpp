@@ -38,16 +38,14 @@ bool WaitForNewBoardInPlay(ScriptedGame& game)
                [&] { return inFront() && inFront()->playState == kPlayPlaying && !inFront()->IsScreenFading(); }, 900);
 }
 
-std::string LoseAndRestart(ScriptedGame& game, int stage, Watcher& watcher)
+// On the board in front the loser lets a chain into the hole, the player pays the life with a tap,
+// the level starts again and the winner plays it a while.
+std::string LoseALife(ScriptedGame& game, int stage, Watcher& watcher, WatchedBot<WinnerBot>& winner)
 {
     using namespace stage_play;
-    watcher.Enter(stage, kLostStage);
-    bool quaked = false;
-    if (!WaitForStage(game, stage, quaked) || !WaitForPlay(game))
-        return "the stage to lose never came into play";
     WatchedBot<LoserBot> loser(17, watcher);
     GameplayScreen* board = BoardInFront(game);
-    if (!PlayUntil(game, loser, [&] { return board->lifeLost != 0; }, kStageFrames, true) ||
+    if (!board || !PlayUntil(game, loser, [&] { return board->lifeLost != 0; }, kStageFrames, true) ||
         !game.WaitUntil([&] { return board->waitingAfterLoss && board->messageFrames >= 60; }, 3000))
         return "the loser never lost a life";
     watcher.Enter(stage, kRestartAfterLoss);
@@ -55,14 +53,26 @@ std::string LoseAndRestart(ScriptedGame& game, int stage, Watcher& watcher)
     if (!WaitForNewBoardInPlay(game))
         return "the level did not start again after the paid life";
     watcher.Enter(stage, kLostStage);
+    PlayUntil(game, winner, [] { return false; }, kReplayAfterFrames);
+    return "";
+}
+
+std::string LoseAndRestart(ScriptedGame& game, int stage, Watcher& watcher)
+{
+    using namespace stage_play;
+    watcher.Enter(stage, kLostStage);
+    bool quaked = false;
+    if (!WaitForStage(game, stage, quaked) || !WaitForPlay(game))
+        return "the stage to lose never came into play";
     WatchedBot<WinnerBot> bot(31, watcher);
-    PlayUntil(game, bot, [] { return false; }, kReplayAfterFrames);
+    if (std::string failed = LoseALife(game, stage, watcher, bot); !failed.empty())
+        return failed;
     watcher.Enter(stage, kRestartFromPause);
     if (!game.TapWidget("btn_menu") || !game.TapWidget("btn_replay_replay") || !WaitForNewBoardInPlay(game))
         return "the pause's replay did not start the level again";
     watcher.Enter(stage, kLostStage);
     PlayUntil(game, bot, [] { return false; }, kReplayAfterFrames);
-    return "";
+    return watcher.LoseAgain() ? LoseALife(game, stage, watcher, bot) : "";
 }
 
 }  // namespace
@@ -76,7 +86,8 @@ std::string Play(ScriptedGame& game, int stages, Watcher& watcher)
     if (!game.WaitUntil([&] { return game.CanTap("btn_help_ok"); }, 600) || !game.TapWidget("btn_help_ok"))
         return "the help before play did not show";
     WatchedBot<WinnerBot> bot(29, watcher);
-    for (int stage = 1; stage <= stages; ++stage) {
+    int stage = 1;
+    for (; stage <= stages; ++stage) {
         watcher.Enter(stage, kWonStage);
         bool quaked = false;
         if (!WaitForStage(game, stage, quaked) || !WaitForPlay(game))
@@ -86,8 +97,12 @@ std::string Play(ScriptedGame& game, int stages, Watcher& watcher)
             return "the winner did not clear stage " + std::to_string(stage);
         if (!game.TapWidget("btn_stats_ok"))
             return "the statistics did not close";
+        if (watcher.StopWinning()) {
+            ++stage;
+            break;
+        }
     }
-    return LoseAndRestart(game, stages + 1, watcher);
+    return LoseAndRestart(game, stage, watcher);
 }
 
 }  // namespace first_stages

@@ -192,7 +192,8 @@ public:
     }
     bool SaveResumeState() override;
     bool WriteResumeRecord(int mode);
-    // A record that names no screen, or whose screen cannot read it back, is removed and said.
+    // A record that names no screen, or whose screen cannot read it back, is removed and said, once
+    // a copy of the store as it was is kept aside; without a copy it stays.
     bool ResumeGame(int mode);
     bool RestoreScreen(Stream* stream);
     bool HasResumeSave(int mode);

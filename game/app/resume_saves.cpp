@@ -5,6 +5,7 @@
 #include "engine/core/file_failures.h"
 #include "engine/core/pack_memory_file.h"
 #include "engine/core/record_store.h"
+#include "engine/core/set_aside.h"
 #include "game/app/game_app.h"
 #include "game/app/game_screen.h"
 #include "game/app/profile_store.h"
@@ -250,19 +251,33 @@ GameApp::Restoration GameApp::RestoreFrom(Stream* stream)
     return {Restored::kScreen, LoadResult()};
 }
 
+// The store as it was is copied aside before the record goes, so its bytes are never lost; where no
+// copy can be made the record stays as it is.
 void GameApp::DropUnreadableRecord(int mode)
 {
-    DeleteResumeRecord(mode);
     ProfileStore* profiles = GetProfiles();
     String name;
     if (profiles)
         profiles->GetPlayerName(profiles->GetCurrentIndex(), name);
-    ShownName store(resumeStore_ ? resumeStore_->GetPath().CStr() : "saveresume.dat");
+    const char* path = resumeStore_ ? resumeStore_->GetPath().CStr() : "";
+    char kept[MAX_PATH] = "";
+    Outcome copy = CopyAside(path, kept, sizeof kept);
+    if (copy.ok())
+        DeleteResumeRecord(mode);
+    ShownName store(path[0] ? path : "saveresume.dat");
+    const char* game = mode == 1 ? "gauntlet" : "adventure";
     const char* who = name.CStr() ? name.CStr() : "the player";
-    const char* kept = mode == 1 ? "the ranks and scores are kept" : "the adventure goes on from the stage reached";
-    TellPlayer("the saved %s of %s could not be read back from %s%s%s, and is removed; %s.",
-               mode == 1 ? "gauntlet" : "adventure", who, store.Name(), store.Folder()[0] ? " in the folder " : "",
-               store.Folder(), kept);
+    const char* in = store.Folder()[0] ? " in the folder " : "";
+    if (copy.failed()) {
+        TellPlayer("the saved %s of %s could not be read back from %s%s%s. It is left there as it is, since no copy of "
+                   "the file could be kept first: %s; it cannot be continued.",
+                   game, who, store.Name(), in, store.Folder(), copy.Reason());
+        return;
+    }
+    const char* goesOn = mode == 1 ? "the ranks and scores are kept" : "the adventure goes on from the stage reached";
+    TellPlayer("the saved %s of %s could not be read back from %s%s%s, and is removed; the file as it was is kept "
+               "there as %s; %s.",
+               game, who, store.Name(), in, store.Folder(), ShownName(kept).Name(), goesOn);
 }
 
 int GameApp::CurrentAdventureStage()

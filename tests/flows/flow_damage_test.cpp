@@ -321,12 +321,37 @@ TEST_P(Damage, ADamagedResumeStoreKeepsTheAdventure)
         EXPECT_EQ(Count(AnswerBoxes(game), "saveresume.dat.bad"), 1u) << "and shown";
         EXPECT_TRUE(folder.Read("saveresume.dat.bad") == damaged) << "the damaged store is kept aside";
     }
+    std::remove((folder.Path() + "/saveresume.dat.bad").c_str());
+    std::string flipped = resume;
+    for (size_t at = data + 96; at < data + length; at += 97)
+        flipped[at] = static_cast<char>(~flipped[at]);
+    {
+        SCOPED_TRACE("the board's record damaged inside, every name for a copy taken");
+        std::vector<std::string> names{"saveresume.dat.bad"};
+        for (int i = 1; i < 10; ++i)
+            names.push_back("saveresume.dat.bad" + std::to_string(i));
+        for (const std::string& name : names)
+            ASSERT_TRUE(folder.Write(name, "an earlier copy"));
+        ASSERT_TRUE(folder.Write("global.opt", options));
+        ASSERT_TRUE(folder.Write("saveresume.dat", flipped));
+        ScriptedGame game(size.width, size.height, folder.Path());
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(game.ReachMenu("NOBODY"));
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(game.TapWidget("btn_sm_adventure") && game.TapWidget("btn_continue_adventure"));
+        EXPECT_TRUE(game.WaitUntil([&] { return game.MenuAtRest() && !game.MessageBoxes().empty(); }, 600));
+        EXPECT_TRUE(folder.Read("saveresume.dat") == flipped) << "no copy, so the record stays as it is";
+        EXPECT_EQ(game.Quit(), 0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Count(said, "is left there as it is"), 1u) << said;
+        EXPECT_EQ(Count(AnswerBoxes(game), "is taken"), 1u) << "shown with why";
+        for (const std::string& name : names) {
+            EXPECT_EQ(folder.Read(name), "an earlier copy") << "never over an earlier one";
+            std::remove((folder.Path() + "/" + name).c_str());
+        }
+    }
     {
         SCOPED_TRACE("the board's record damaged inside");
-        std::remove((folder.Path() + "/saveresume.dat.bad").c_str());
-        std::string flipped = resume;
-        for (size_t at = data + 96; at < data + length; at += 97)
-            flipped[at] = static_cast<char>(~flipped[at]);
         ASSERT_TRUE(folder.Write("global.opt", options));
         ASSERT_TRUE(folder.Write("saveresume.dat", flipped));
         ScriptedGame game(size.width, size.height, folder.Path());
@@ -336,10 +361,10 @@ TEST_P(Damage, ADamagedResumeStoreKeepsTheAdventure)
         EXPECT_TRUE(ContinuesOnTheMap(game, true));
         EXPECT_EQ(StoreKeys(folder.Read("saveresume.dat")), (std::vector<int32_t>{kOtherPlayersKey, 0}))
             << "the record read back is gone, the other player's stays, the map's is saved";
-        EXPECT_TRUE(folder.Read("saveresume.dat.bad").empty()) << "the store itself was whole";
+        EXPECT_TRUE(folder.Read("saveresume.dat.bad") == flipped) << "the store as it was is kept before the record goes";
         EXPECT_EQ(game.Quit(), 0);
         EXPECT_EQ(Count(testing::internal::GetCapturedStderr(), "could not be read back"), 1u) << "said once";
-        EXPECT_EQ(Count(AnswerBoxes(game), "could not be read back"), 1u) << "and shown";
+        EXPECT_EQ(Count(AnswerBoxes(game), "kept there as saveresume.dat.bad;"), 1u) << "and shown, with the copy";
     }
     {
         SCOPED_TRACE("taken up again, the adventure stands");

@@ -9,6 +9,7 @@
 #include "game/app/game_app.h"
 #include "game/app/game_screen.h"
 #include "game/app/profile_store.h"
+#include "game/app/save_matching.h"
 #include "game/play/gameplay_screen.h"
 #include "game/tables/progression.h"
 
@@ -18,11 +19,6 @@
 namespace {
 
 constexpr int32_t kResumeCapacity = 50000;
-
-const char* RecordName(int mode)
-{
-    return mode == 1 ? "Gauntlet Save" : "Adventure Save";
-}
 
 int SlotOfScreenId(int id)
 {
@@ -142,8 +138,12 @@ bool GameApp::WriteResumeRecord(int)
     std::unique_ptr<PackMemoryFile> stream(CreatePackMemoryFile());
     if (!stream)
         return false;
-    return stream->Allocate(kResumeCapacity) && stream->WriteInt32(id) == 4 && screen->Serialize(stream.get(), true) &&
-           resumeStore_->WriteRecord(key, stream.get(), RecordName(mode));
+    if (!stream->Allocate(kResumeCapacity) || stream->WriteInt32(id) != 4 || !screen->Serialize(stream.get(), true) ||
+        !resumeStore_->WriteRecord(key, stream.get(), ResumeRecordName(mode)))
+        return false;
+    // The player's own game of the mode now stands under the key.
+    unmatched_.Release(key);
+    return true;
 }
 
 bool GameApp::HasResumeSave(int mode)
@@ -151,6 +151,8 @@ bool GameApp::HasResumeSave(int mode)
     int key = CurrentResumeKey(mode);
     if (key < 0 || !resumeStore_)
         return false;
+    if (unmatched_.Holds(key))
+        return true;
     std::unique_ptr<PackMemoryFile> stream(resumeStore_->ReadRecord(key));
     if (!stream)
         return false;
@@ -161,6 +163,8 @@ bool GameApp::HasResumeSave(int mode)
 bool GameApp::ReadResumeInfo(int mode, int32_t& value)
 {
     int key = CurrentResumeKey(mode);
+    if (unmatched_.Holds(key))
+        return false;
     std::unique_ptr<PackMemoryFile> stream(key >= 0 && resumeStore_ ? resumeStore_->ReadRecord(key) : nullptr);
     if (!stream)
         return false;
@@ -195,6 +199,15 @@ bool GameApp::ResumeGame(int mode)
     player->mode = mode;
     if (!HasResumeSave(mode))
         return true;
+    // Not this player's game of the mode: kept as it is, never played as one.
+    if (unmatched_.Holds(CurrentResumeKey(mode))) {
+        UnmatchedSaves answer;
+        answer.kind = UnmatchedSaves::Kind::kUnfit;
+        answer.player = GetProfiles()->GetCurrentIndex();
+        answer.mode = mode;
+        SayUnmatchedSaves(answer, *GetProfiles(), resumeStore_->GetPath().CStr(), false);
+        return false;
+    }
     std::unique_ptr<PackMemoryFile> stream(resumeStore_->ReadRecord(CurrentResumeKey(mode)));
     if (!stream)
         return true;
@@ -300,6 +313,7 @@ void GameApp::DeleteResumeRecord(int mode)
     int key = CurrentResumeKey(mode);
     if (key >= 0 && resumeStore_)
         resumeStore_->DeleteRecord(key);
+    unmatched_.Release(key);
 }
 
 void GameApp::DeleteResumeSave()
@@ -351,8 +365,9 @@ void GameApp::DeletePlayer(int index)
         return;
     int id = player->id;
     profiles->DeletePlayer(index);
-    if (resumeStore_ && id >= 0) {
-        resumeStore_->DeleteRecord(ResumeKey(id, 0));
-        resumeStore_->DeleteRecord(ResumeKey(id, 1));
+    for (int mode : {0, 1}) {
+        if (resumeStore_ && id >= 0)
+            resumeStore_->DeleteRecord(ResumeKey(id, mode));
+        unmatched_.Release(ResumeKey(id, mode));
     }
 }

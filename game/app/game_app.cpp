@@ -5,7 +5,6 @@
 #include <new>
 
 #include "engine/core/file_failures.h"
-#include "engine/core/record_heads.h"
 #include "engine/core/record_store.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/font_manager.h"
@@ -149,13 +148,7 @@ bool GameApp::Init(int width, int height)
     }
     String resumePath = Joined(GetSaveDirectory(), "saveresume.dat");
     resumeStore_->SetFile(resumePath.CStr(), nullptr);
-    // Both saves are read now: a saved game that matches no player is said before any is offered.
-    RecordHead heads[kMaxRecords];
-    const int records = ReadRecordHeads(this, resumePath.CStr(), heads, kMaxRecords);
-    if (profiles && records > 0) {
-        unmatched_ = FindUnmatchedSaves(*profiles, heads, records);
-        SayUnmatchedSaves(unmatched_, *profiles, resumePath.CStr(), true);
-    }
+    MatchSavesToPlayers();
 
     spriteList_ = new (std::nothrow) ResourceList(this, kSpriteListGrowStep);
     LoadResult why = spriteList_ ? LoadSpriteScripts() : LoadResult::Failed("ui\\sprites.txt", "no memory left");

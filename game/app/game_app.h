@@ -200,6 +200,9 @@ public:
     // A record held for not matching its player counts: it is offered, so that only the player's
     // own choice of a new game replaces it, and Continue says why it cannot be played.
     bool HasResumeSave(int mode);
+    // Once global.opt and saveresume.dat are both read, at the start: the saved games that do not
+    // match their players are said and held. Changes no file.
+    void MatchSavesToPlayers();
     // The adventure stands past its first stage in the profile, but the store (there, and so not
     // one never written) holds no record of it that can be played back: the store or the record
     // was damaged, or a program killed between two saves left an old one. Continue then opens the

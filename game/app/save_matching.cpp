@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/box_text.h"
+#include "engine/core/record_store.h"
 #include "engine/core/file_failures.h"
 #include "engine/core/strings.h"
 #include "game/app/game_app.h"
@@ -129,6 +130,21 @@ UnmatchedSaves FindUnmatchedSaves(ProfileStore& profiles, const RecordHead* head
         found.record = *unowned;
     }
     return found;
+}
+
+void GameApp::MatchSavesToPlayers()
+{
+    unmatched_ = UnmatchedSaves();
+    ProfileStore* profiles = GetProfiles();
+    if (!profiles || !resumeStore_)
+        return;
+    const char* path = resumeStore_->GetPath().CStr();
+    RecordHead heads[kMaxRecords];
+    const int records = ReadRecordHeads(this, path, heads, kMaxRecords);
+    if (records <= 0)
+        return;
+    unmatched_ = FindUnmatchedSaves(*profiles, heads, records);
+    SayUnmatchedSaves(unmatched_, *profiles, path, true);
 }
 
 void SayUnmatchedSaves(const UnmatchedSaves& found, ProfileStore& profiles, const char* storePath, bool detail)

@@ -63,6 +63,19 @@ void ErrorText(DWORD error, char* buffer, int size)
         snprintf(buffer, static_cast<size_t>(size), "error %u", error);
 }
 
+void KeepAsideFailureText(const char* path, DWORD error, char* buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return;
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+        ShownName file(path);
+        snprintf(buffer, static_cast<size_t>(size), "every name from %s.bad to %s.bad%d is taken", file.Name(),
+                 file.Name(), kSetAsideNames - 1);
+        return;
+    }
+    ErrorText(error ? error : ERROR_WRITE_FAULT, buffer, size);
+}
+
 void ReportLoadFailure(const char* what, const LoadResult& why, const char* then)
 {
     TellPlayer("cannot load the %s: %s: %s%s%s.", what ? what : "data", ShownName(why.File()).CStr(), why.Reason(),
@@ -117,11 +130,7 @@ void ReportSetAsideFailure(const char* path, DWORD error, const char* reason)
         return;
     ShownName file(path);
     char text[2 * MAX_PATH];
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
-        snprintf(text, sizeof text, "every name from %s.bad to %s.bad%d is taken", file.Name(), file.Name(),
-                 kSetAsideNames - 1);
-    else
-        ErrorText(error ? error : ERROR_WRITE_FAULT, text, sizeof text);
+    KeepAsideFailureText(path, error, text, sizeof text);
     Because because(reason);
     const SaveWords* words = WordsFor(file.Name());
     TellPlayer("%s could not be read%s%s%s%s, and it cannot be kept aside: %s. It is left as it is in the folder %s, "

@@ -100,6 +100,7 @@ const char* RecordFile::LoadTable(int32_t fileSize)
 {
     constexpr const char* kCut = "cut short";
     constexpr const char* kOutside = "cut short, or damaged: a record lies past its end";
+    constexpr const char* kUntiled = "damaged: its records do not follow one another to its end";
     int32_t n = 0;
     if (input_->ReadInt32(&n) != 4)
         return kCut;
@@ -128,8 +129,13 @@ const char* RecordFile::LoadTable(int32_t fileSize)
         entries_[count_++] = entry;
     }
     char name[kMaxRecordName];
+    // The writer lays the records one after another from the table to the end: bytes outside them
+    // (a size read short, say) would be dropped unseen by the next rewrite.
+    int64_t next = tableEnd;
     for (int i = 0; i < count_; ++i) {
         RecordEntry* entry = entries_[i];
+        if (entry->recordOffset != next)
+            return kUntiled;
         int32_t length = -1;
         if (!input_->Seek(entry->recordOffset, kSeekStart) || input_->ReadInt32(&entry->id) != 4 ||
             input_->ReadInt32(&length) != 4)
@@ -144,8 +150,16 @@ const char* RecordFile::LoadTable(int32_t fileSize)
         name[length] = 0;
         entry->name.Assign(name);
         entry->dataOffset = static_cast<int32_t>(dataOffset);
+        next = dataOffset + entry->size;
     }
-    return nullptr;
+    return next == fileSize ? nullptr : kUntiled;
+}
+
+void RecordFile::LetGo()
+{
+    loaded_ = false;
+    dirty_ = false;
+    Empty();
 }
 
 int RecordFile::Find(int32_t id) const

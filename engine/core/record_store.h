@@ -53,6 +53,9 @@ public:
     // Rewrites the file when something changed; false when a rewrite was needed and failed, in
     // which case the old file is untouched.
     bool Save();
+    // Lets go of the file as it lies, writing nothing whatever the load found: for a reader that
+    // only looks, a damaged store is neither set aside nor rewritten.
+    void LetGo();
 
     int Find(int32_t id) const;
     void RemoveAll(int32_t id);

@@ -8,6 +8,7 @@
 #include "engine/core/fixed.h"
 #include "game/app/layout_registry.h"
 #include "game/app/player_record.h"
+#include "game/app/save_matching.h"
 #include "game/app/screen_transition.h"
 #include "game/play/level_keep.h"
 #include "game/tables/layout_table.h"
@@ -192,10 +193,16 @@ public:
     }
     bool SaveResumeState() override;
     bool WriteResumeRecord(int mode);
-    // A record that names no screen, or whose screen cannot read it back, is removed and said.
+    // A record that names no screen, or whose screen cannot read it back, is removed and said, once
+    // a copy of the store as it was is kept aside; without a copy it stays.
     bool ResumeGame(int mode);
     bool RestoreScreen(Stream* stream);
+    // A record held for not matching its player counts: it is offered, so that only the player's
+    // own choice of a new game replaces it, and Continue says why it cannot be played.
     bool HasResumeSave(int mode);
+    // Once global.opt and saveresume.dat are both read, at the start: the saved games that do not
+    // match their players are said and held. Changes no file.
+    void MatchSavesToPlayers();
     // The adventure stands past its first stage in the profile, but the store (there, and so not
     // one never written) holds no record of it that can be played back: the store or the record
     // was damaged, or a program killed between two saves left an old one. Continue then opens the
@@ -230,6 +237,8 @@ protected:
     Font* mainFont_ = nullptr;
     Font* smallFont_ = nullptr;
     SaveFileHolder* resumeStore_ = nullptr;
+    // The saved games found at the start not to match their players.
+    UnmatchedSaves unmatched_;
     SoundBank* soundBank_ = nullptr;
     LayoutTable layoutTable_;
     TrigTable* renderer_ = nullptr;

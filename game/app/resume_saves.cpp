@@ -5,9 +5,11 @@
 #include "engine/core/file_failures.h"
 #include "engine/core/pack_memory_file.h"
 #include "engine/core/record_store.h"
+#include "engine/core/set_aside.h"
 #include "game/app/game_app.h"
 #include "game/app/game_screen.h"
 #include "game/app/profile_store.h"
+#include "game/app/save_matching.h"
 #include "game/play/gameplay_screen.h"
 #include "game/tables/progression.h"
 
@@ -17,11 +19,6 @@
 namespace {
 
 constexpr int32_t kResumeCapacity = 50000;
-
-const char* RecordName(int mode)
-{
-    return mode == 1 ? "Gauntlet Save" : "Adventure Save";
-}
 
 int SlotOfScreenId(int id)
 {
@@ -141,8 +138,12 @@ bool GameApp::WriteResumeRecord(int)
     std::unique_ptr<PackMemoryFile> stream(CreatePackMemoryFile());
     if (!stream)
         return false;
-    return stream->Allocate(kResumeCapacity) && stream->WriteInt32(id) == 4 && screen->Serialize(stream.get(), true) &&
-           resumeStore_->WriteRecord(key, stream.get(), RecordName(mode));
+    if (!stream->Allocate(kResumeCapacity) || stream->WriteInt32(id) != 4 || !screen->Serialize(stream.get(), true) ||
+        !resumeStore_->WriteRecord(key, stream.get(), ResumeRecordName(mode)))
+        return false;
+    // The player's own game of the mode now stands under the key.
+    unmatched_.Release(key);
+    return true;
 }
 
 bool GameApp::HasResumeSave(int mode)
@@ -150,6 +151,8 @@ bool GameApp::HasResumeSave(int mode)
     int key = CurrentResumeKey(mode);
     if (key < 0 || !resumeStore_)
         return false;
+    if (unmatched_.Holds(key))
+        return true;
     std::unique_ptr<PackMemoryFile> stream(resumeStore_->ReadRecord(key));
     if (!stream)
         return false;
@@ -160,6 +163,8 @@ bool GameApp::HasResumeSave(int mode)
 bool GameApp::ReadResumeInfo(int mode, int32_t& value)
 {
     int key = CurrentResumeKey(mode);
+    if (unmatched_.Holds(key))
+        return false;
     std::unique_ptr<PackMemoryFile> stream(key >= 0 && resumeStore_ ? resumeStore_->ReadRecord(key) : nullptr);
     if (!stream)
         return false;
@@ -194,6 +199,15 @@ bool GameApp::ResumeGame(int mode)
     player->mode = mode;
     if (!HasResumeSave(mode))
         return true;
+    // Not this player's game of the mode: kept as it is, never played as one.
+    if (unmatched_.Holds(CurrentResumeKey(mode))) {
+        UnmatchedSaves answer;
+        answer.kind = UnmatchedSaves::Kind::kUnfit;
+        answer.player = GetProfiles()->GetCurrentIndex();
+        answer.mode = mode;
+        SayUnmatchedSaves(answer, *GetProfiles(), resumeStore_->GetPath().CStr(), false);
+        return false;
+    }
     std::unique_ptr<PackMemoryFile> stream(resumeStore_->ReadRecord(CurrentResumeKey(mode)));
     if (!stream)
         return true;
@@ -250,19 +264,33 @@ GameApp::Restoration GameApp::RestoreFrom(Stream* stream)
     return {Restored::kScreen, LoadResult()};
 }
 
+// The store as it was is copied aside before the record goes, so its bytes are never lost; where no
+// copy can be made the record stays as it is.
 void GameApp::DropUnreadableRecord(int mode)
 {
-    DeleteResumeRecord(mode);
     ProfileStore* profiles = GetProfiles();
     String name;
     if (profiles)
         profiles->GetPlayerName(profiles->GetCurrentIndex(), name);
-    ShownName store(resumeStore_ ? resumeStore_->GetPath().CStr() : "saveresume.dat");
+    const char* path = resumeStore_ ? resumeStore_->GetPath().CStr() : "";
+    char kept[MAX_PATH] = "";
+    Outcome copy = CopyAside(path, kept, sizeof kept);
+    if (copy.ok())
+        DeleteResumeRecord(mode);
+    ShownName store(path[0] ? path : "saveresume.dat");
+    const char* game = mode == 1 ? "gauntlet" : "adventure";
     const char* who = name.CStr() ? name.CStr() : "the player";
-    const char* kept = mode == 1 ? "the ranks and scores are kept" : "the adventure goes on from the stage reached";
-    TellPlayer("the saved %s of %s could not be read back from %s%s%s, and is removed; %s.",
-               mode == 1 ? "gauntlet" : "adventure", who, store.Name(), store.Folder()[0] ? " in the folder " : "",
-               store.Folder(), kept);
+    const char* in = store.Folder()[0] ? " in the folder " : "";
+    if (copy.failed()) {
+        TellPlayer("the saved %s of %s could not be read back from %s%s%s. It is left there as it is, since no copy of "
+                   "the file could be kept first: %s; it cannot be continued.",
+                   game, who, store.Name(), in, store.Folder(), copy.Reason());
+        return;
+    }
+    const char* goesOn = mode == 1 ? "the ranks and scores are kept" : "the adventure goes on from the stage reached";
+    TellPlayer("the saved %s of %s could not be read back from %s%s%s, and is removed; the file as it was is kept "
+               "there as %s; %s.",
+               game, who, store.Name(), in, store.Folder(), ShownName(kept).Name(), goesOn);
 }
 
 int GameApp::CurrentAdventureStage()
@@ -285,6 +313,7 @@ void GameApp::DeleteResumeRecord(int mode)
     int key = CurrentResumeKey(mode);
     if (key >= 0 && resumeStore_)
         resumeStore_->DeleteRecord(key);
+    unmatched_.Release(key);
 }
 
 void GameApp::DeleteResumeSave()
@@ -336,8 +365,9 @@ void GameApp::DeletePlayer(int index)
         return;
     int id = player->id;
     profiles->DeletePlayer(index);
-    if (resumeStore_ && id >= 0) {
-        resumeStore_->DeleteRecord(ResumeKey(id, 0));
-        resumeStore_->DeleteRecord(ResumeKey(id, 1));
+    for (int mode : {0, 1}) {
+        if (resumeStore_ && id >= 0)
+            resumeStore_->DeleteRecord(ResumeKey(id, mode));
+        unmatched_.Release(ResumeKey(id, mode));
     }
 }

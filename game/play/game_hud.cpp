@@ -202,7 +202,7 @@ void GameHud::RefreshCaption()
         caption = Text(FormatText((std::string(Text(text)) + " %d").c_str(), {value - Gauntlet::RankFirstLevel(rank) + 1}));
     } else {
         // The completion screens caption the stage just finished.
-        int stage = board_ ? value : value - 1;
+        int stage = board_ ? value : SaturatedAdd(value, -1);
         if (table)
             table->Lookup(text, "STR_LVL");
         caption = Text(FormatText((std::string(Text(text)) + " %d").c_str(), {Adventure::DoorOfStage(stage)}));
@@ -237,7 +237,7 @@ void GameHud::RefreshScore()
 int GameHud::GetLifeIcons() const
 {
     ModeProgress* progress = Progress();
-    int spare = (progress ? progress->lives : 0) - 1;
+    int spare = SaturatedAdd(progress ? progress->lives : 0, -1);
     return spare >= 1 && spare <= 3 ? spare : 1;
 }
 
@@ -286,7 +286,7 @@ void GameHud::RedrawPieces()
     livesText_.Assign(nullptr);
     if (!IsSurvival()) {
         ModeProgress* progress = Progress();
-        int spare = (progress ? progress->lives : 0) - 1;
+        int spare = SaturatedAdd(progress ? progress->lives : 0, -1);
         Surface* icon = livesSet_ ? livesSet_->GetFrame(0) : nullptr;
         int icons = GetLifeIcons();
         for (int i = 0; icon && i < icons; ++i)

@@ -63,7 +63,7 @@ BestTime* BestTimeEntry(GameplayScreen& screen)
         return profiles->AdventureTime(progress->stage);
     if (screen.IsSurvival())
         return nullptr;
-    return profiles->PracticeTime(progress->gauntletMap, std::min(progress->stage - 1, kPracticeTimeLevels - 1));
+    return profiles->PracticeTime(progress->gauntletMap, std::min(SaturatedAdd(progress->stage, -1), kPracticeTimeLevels - 1));
 }
 
 // The next level comes in with the quake when the pieces can be cut from this board, else with

@@ -96,9 +96,10 @@ void GameplayScreen::ReadAheadOfNextStage()
 {
     bool gauntlet = false;
     const ModeProgress* progress = CurrentProgress(gauntlet);
-    if (gauntlet || !progress || Adventure::IsFirstStageOfDoor(progress->stage + 1))
+    const int32_t nextStage = progress ? SaturatedAdd(progress->stage, 1) : 0;
+    if (gauntlet || !progress || Adventure::IsFirstStageOfDoor(nextStage))
         return;
-    const MapInfo* next = application->GetLevelTables().maps.Find(AdventureStageMap(progress->stage + 1));
+    const MapInfo* next = application->GetLevelTables().maps.Find(AdventureStageMap(nextStage));
     if (!next)
         return;
     Keep().Choose(*next);

@@ -160,7 +160,7 @@ void GameplayScreen::AddScore(int points)
     levelScore = SaturatedAdd(levelScore, points);
     const int64_t after = (int64_t(levelScore) + progress->score) / kPointsPerLife;
     if (before != after) {
-        ++progress->lives;
+        progress->lives = SaturatedAdd(progress->lives, 1);
         PlayRulesSound(kExtraLifeSound);
     }
 }

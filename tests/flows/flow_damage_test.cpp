@@ -321,12 +321,37 @@ TEST_P(Damage, ADamagedResumeStoreKeepsTheAdventure)
         EXPECT_EQ(Count(AnswerBoxes(game), "saveresume.dat.bad"), 1u) << "and shown";
         EXPECT_TRUE(folder.Read("saveresume.dat.bad") == damaged) << "the damaged store is kept aside";
     }
+    std::remove((folder.Path() + "/saveresume.dat.bad").c_str());
+    std::string flipped = resume;
+    for (size_t at = data + 96; at < data + length; at += 97)
+        flipped[at] = static_cast<char>(~flipped[at]);
+    {
+        SCOPED_TRACE("the board's record damaged inside, every name for a copy taken");
+        std::vector<std::string> names{"saveresume.dat.bad"};
+        for (int i = 1; i < 10; ++i)
+            names.push_back("saveresume.dat.bad" + std::to_string(i));
+        for (const std::string& name : names)
+            ASSERT_TRUE(folder.Write(name, "an earlier copy"));
+        ASSERT_TRUE(folder.Write("global.opt", options));
+        ASSERT_TRUE(folder.Write("saveresume.dat", flipped));
+        ScriptedGame game(size.width, size.height, folder.Path());
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(game.ReachMenu("NOBODY"));
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(game.TapWidget("btn_sm_adventure") && game.TapWidget("btn_continue_adventure"));
+        EXPECT_TRUE(game.WaitUntil([&] { return game.MenuAtRest() && !game.MessageBoxes().empty(); }, 600));
+        EXPECT_TRUE(folder.Read("saveresume.dat") == flipped) << "no copy, so the record stays as it is";
+        EXPECT_EQ(game.Quit(), 0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Count(said, "is left there as it is"), 1u) << said;
+        EXPECT_EQ(Count(AnswerBoxes(game), "is taken"), 1u) << "shown with why";
+        for (const std::string& name : names) {
+            EXPECT_EQ(folder.Read(name), "an earlier copy") << "never over an earlier one";
+            std::remove((folder.Path() + "/" + name).c_str());
+        }
+    }
     {
         SCOPED_TRACE("the board's record damaged inside");
-        std::remove((folder.Path() + "/saveresume.dat.bad").c_str());
-        std::string flipped = resume;
-        for (size_t at = data + 96; at < data + length; at += 97)
-            flipped[at] = static_cast<char>(~flipped[at]);
         ASSERT_TRUE(folder.Write("global.opt", options));
         ASSERT_TRUE(folder.Write("saveresume.dat", flipped));
         ScriptedGame game(size.width, size.height, folder.Path());
@@ -336,10 +361,10 @@ TEST_P(Damage, ADamagedResumeStoreKeepsTheAdventure)
         EXPECT_TRUE(ContinuesOnTheMap(game, true));
         EXPECT_EQ(StoreKeys(folder.Read("saveresume.dat")), (std::vector<int32_t>{kOtherPlayersKey, 0}))
             << "the record read back is gone, the other player's stays, the map's is saved";
-        EXPECT_TRUE(folder.Read("saveresume.dat.bad").empty()) << "the store itself was whole";
+        EXPECT_TRUE(folder.Read("saveresume.dat.bad") == flipped) << "the store as it was is kept before the record goes";
         EXPECT_EQ(game.Quit(), 0);
         EXPECT_EQ(Count(testing::internal::GetCapturedStderr(), "could not be read back"), 1u) << "said once";
-        EXPECT_EQ(Count(AnswerBoxes(game), "could not be read back"), 1u) << "and shown";
+        EXPECT_EQ(Count(AnswerBoxes(game), "kept there as saveresume.dat.bad;"), 1u) << "and shown, with the copy";
     }
     {
         SCOPED_TRACE("taken up again, the adventure stands");
@@ -611,7 +636,7 @@ TEST(DamagedSaves, AScoreAtTheEndOfTheRangeIsHeldThere)
     EXPECT_EQ(game.Quit(), 0);
 }
 
-// ---- every word of global.opt at the ends of its range, through Adventure -> Continue ----
+// ---- every word of both saves set wrong, through Gauntlet -> Continue and Adventure -> Continue ----
 
 // Where the reader takes each 32-bit word of a file, in reading order.
 class WordLog : public PackMemoryFile {
@@ -642,7 +667,25 @@ std::vector<size_t> WordsOfTheOptions(const std::string& bytes)
     return store.Serialize(&log, false) ? log.at : std::vector<size_t>{};
 }
 
-// The sanitizer build, many times slower, sets each word to one of the four values only (the four
+// The offsets of the store's header words: its count, each table entry's size and offset, and
+// each record's key and name length.
+std::vector<size_t> WordsOfTheStore(const std::string& store)
+{
+    std::vector<size_t> words{0};
+    const int32_t count = std::clamp(Le32(store, 0), 0, 99);
+    for (int32_t i = 0; i < count; ++i) {
+        words.push_back(4 + 8 * static_cast<size_t>(i));
+        words.push_back(8 + 8 * static_cast<size_t>(i));
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        const size_t record = static_cast<size_t>(Le32(store, 8 + 8 * static_cast<size_t>(i)));
+        words.push_back(record);
+        words.push_back(record + 4);
+    }
+    return words;
+}
+
+// The sanitizer build, many times slower, sets each word to one of the wrong values only (the
 // cases share the words out between them), so each word is still met once.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
@@ -656,80 +699,224 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-// The four values each word of global.opt is set to in turn.
-const std::vector<int32_t> kWordValues = {0, -1, INT32_MAX, INT32_MIN};
+// The wrong values each word is set to in turn: the ends of the int range, then values inside it
+// that no range check can tell from right ones (the word + 1, and each byte's top bit flipped).
+enum class Wrong { kZero, kMinusOne, kIntMax, kIntMin, kPlusOne, kTopBit0, kTopBit1, kTopBit2, kTopBit3, kCount };
+constexpr size_t kWrongCount = static_cast<size_t>(Wrong::kCount);
+
+int32_t Made(Wrong wrong, int32_t word)
+{
+    switch (wrong) {
+    case Wrong::kZero: return 0;
+    case Wrong::kMinusOne: return -1;
+    case Wrong::kIntMax: return INT32_MAX;
+    case Wrong::kIntMin: return INT32_MIN;
+    case Wrong::kPlusOne: return static_cast<int32_t>(static_cast<uint32_t>(word) + 1);
+    default: break;
+    }
+    const int byte = static_cast<int>(wrong) - static_cast<int>(Wrong::kTopBit0);
+    return static_cast<int32_t>(static_cast<uint32_t>(word) ^ (0x80u << (8 * byte)));
+}
+
+// Gauntlet -> Continue where the gauntlet offers it, then back on the menu: true when it brought a
+// board, which can only be the adventure's (the laid saves hold no gauntlet game of the player's).
+bool GauntletContinueBringsABoard(ScriptedGame& game)
+{
+    auto map = [&] { return game.Screen<GauntletMapScreen>(kSlotGauntletMap); };
+    bool asked = false;
+    EXPECT_TRUE(game.TapWidget("btn_sm_gauntlet") && game.WaitUntil(
+                                                         [&] {
+                                                             asked = game.Shows("dlg_continue_gauntlet");
+                                                             return asked || map() != nullptr;
+                                                         },
+                                                         300));
+    if (asked) {
+        EXPECT_TRUE(game.TapWidget("btn_continue_gauntlet"));
+        game.WaitUntil([&] { return stage_play::BoardInFront(game) || map() || game.MenuAtRest(); }, 600);
+        if (stage_play::BoardInFront(game))
+            return true;
+    }
+    if (map()) {
+        EXPECT_TRUE(game.WaitUntil([&] { return game.CanTap("btn_gaunt_menu"); }, 300) && game.TapWidget("btn_gaunt_menu"));
+    }
+    EXPECT_TRUE(game.WaitUntil([&] { return game.MenuAtRest(); }, 600));
+    return false;
+}
+
+// Adventure -> Continue: what it brought to the front.
+enum class Brought { kNothing, kBoardBack, kStageAfresh, kElsewhere };
+
+Brought AdventureContinue(ScriptedGame& game, const LaidBoard& laid)
+{
+    if (!game.TapWidget("btn_sm_adventure") || !game.TapWidget("btn_continue_adventure"))
+        return Brought::kNothing;
+    game.WaitUntil(
+        [&] {
+            GameplayScreen* board = stage_play::BoardInFront(game);
+            return (board && !board->IsScreenFading()) || stage_play::MapAtRest(game) || game.MenuAtRest();
+        },
+        600);
+    GameplayScreen* board = stage_play::BoardInFront(game);
+    if (!board)
+        return Brought::kElsewhere;
+    if (board->frameCounter == laid.frames && stage_play::AdventureProgress(game)->stage == kTempleFourStage)
+        return Brought::kBoardBack;
+    // Begun afresh: the profile's stage past the board's, as a kill between the two saves leaves it.
+    return stage_play::AdventureProgress(game)->stage > kTempleFourStage && board->levelScore == 0 ? Brought::kStageAfresh
+                                                                                                 : Brought::kElsewhere;
+}
+
+bool Holds(const std::string& file, const std::string& part)
+{
+    return !part.empty() && file.find(part) != std::string::npos;
+}
+
+// One wrong word in one of the saves, the other whole, then Gauntlet -> Continue and Adventure ->
+// Continue. Allowed: the board back in its own mode; the damage said once, with the harmed bytes
+// kept (the file set aside as it was, the board's record left where it lies, or a copy of the store
+// as it was made before the record went); or a profile's stage past the board's begun afresh, as a
+// kill between the two saves leaves it. Never silence with the board out of reach, never the board
+// played as a gauntlet's.
+// The boxes it showed, a line each.
+std::string TryTheWrongWord(const FlowSize& size, const FlowFolder& folder, const LaidBoard& laid, bool store,
+                            const std::string& harmed)
+{
+    for (const char* leftover : {"global.opt.bad", "saveresume.dat.bad"})
+        std::remove((folder.Path() + "/" + leftover).c_str());
+    EXPECT_TRUE(folder.Write("global.opt", store ? laid.options : harmed));
+    EXPECT_TRUE(folder.Write("saveresume.dat", store ? harmed : laid.resume));
+    ScriptedGame game(size.width, size.height, folder.Path());
+    game.KeepNoRecords();
+    testing::internal::CaptureStderr();
+    if (!game.Start()) {
+        ADD_FAILURE() << "did not start\n" << testing::internal::GetCapturedStderr();
+        return "";
+    }
+    const bool refused = std::filesystem::exists(folder.Path() + "/global.opt.bad");
+    bool gauntletBoard = false;
+    Brought brought = Brought::kNothing;
+    if (refused) {
+        EXPECT_TRUE(folder.Read("global.opt.bad") == harmed) << "kept aside as it was";
+    } else {
+        EXPECT_TRUE(game.ReachMenu("NOBODY"));
+        EXPECT_EQ(CurrentName(game), "ITZEL");
+        gauntletBoard = GauntletContinueBringsABoard(game);
+        brought = AdventureContinue(game, laid);
+    }
+    game.Close();
+    EXPECT_TRUE(game.WaitUntil([&] { return !game.Running(); }, 300));
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::vector<std::string> boxes = game.AnswerMessageBoxes();
+    std::string shown;
+    for (const std::string& box : boxes)
+        shown += box + "\n";
+    EXPECT_FALSE(gauntletBoard) << "the adventure's board played as a gauntlet's";
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t k = 0; k < i; ++k)
+            EXPECT_NE(boxes[i], boxes[k]) << "said once";
+    EXPECT_LE(Count(said, "could not be matched"), 1u) << said;
+    EXPECT_EQ(Count(said, "global.opt.bad"), refused ? 1u : 0u) << said;
+    if (brought == Brought::kBoardBack || brought == Brought::kStageAfresh) {
+        EXPECT_EQ(Count(shown, "could not be matched"), 0u) << shown;
+        EXPECT_LE(boxes.size(), 1u) << "at most the first setting read tolerantly is said\n" << shown;
+        return shown;
+    }
+    EXPECT_FALSE(boxes.empty()) << "the board out of reach in silence";
+    const std::string board = laid.resume.substr(laid.data, laid.length);
+    const bool kept = refused || Holds(folder.Read("saveresume.dat"), board) ||
+                      folder.Read("saveresume.dat.bad") == harmed;
+    EXPECT_TRUE(kept) << "the board's bytes lost\n" << shown;
+    return shown;
+}
+
+// The laid board's saves with one byte of a key changed: the player's id in global.opt, or the
+// key of the board's record in the store; the byte's new value, or its top bit flipped.
+struct KeyByte {
+    const char* what;
+    bool store;
+    size_t at;
+    int value;  // -1: the top bit flipped
+};
+
+TEST(DamagedSaves, ASavedGameUnderAKeyThatFitsNoPlayerIsSaid)
+{
+    const FlowSize size = kFlowSizes.front();
+    FlowFolder folder;
+    LaidBoard laid;
+    LayAndReadBoard(size, folder, &laid);
+    ASSERT_FALSE(HasFatalFailure());
+    // The first player's id is the last word of its slot: after the engine's 195 bytes, the game
+    // block's version, count and current player, and 214 bytes of the slot.
+    constexpr size_t kFirstId = 0x1A5;
+    ASSERT_EQ(Le32(laid.options, kFirstId), 0);
+    // The board's is the second record (LayAndReadBoard): its table entry's offset word.
+    const size_t record = static_cast<size_t>(Le32(laid.resume, 8 + 8));
+    ASSERT_EQ(Le32(laid.resume, record), 0);
+    for (const KeyByte& change : {KeyByte{"the id's low byte 0xFF", false, kFirstId, 0xFF},
+                                  KeyByte{"the id's third byte's top bit", false, kFirstId + 2, -1},
+                                  KeyByte{"the key's low byte 0xFF", true, record, 0xFF},
+                                  KeyByte{"the key's top bit", true, record + 3, -1},
+                                  KeyByte{"the key 1, the player's gauntlet's", true, record, 1}}) {
+        SCOPED_TRACE(change.what);
+        std::string harmed = change.store ? laid.resume : laid.options;
+        char& byte = harmed[change.at];
+        byte = static_cast<char>(change.value < 0 ? byte ^ 0x80 : change.value);
+        const std::string shown = TryTheWrongWord(size, folder, laid, change.store, harmed);
+        EXPECT_EQ(Count(shown, "could not be matched"), 1u) << shown;
+        EXPECT_EQ(Count(shown, "ITZEL's saved"), 1u) << shown;
+    }
+}
 
 class EveryWord : public ::testing::TestWithParam<size_t> {};
 
-// Each word in turn, then Adventure -> Continue: the player and the board come back (a word read
-// tolerantly said once, a word without a range taken as it stands), or the file is kept aside as
-// it was and said once. Never a player or a board gone in silence.
-TEST_P(EveryWord, OfTheOptionsKeepsThePlayerAndTheBoardOrIsKeptAside)
+// Each word of global.opt and of the store's headers in turn set to one wrong value.
+TEST_P(EveryWord, OfEitherSaveBringsTheBoardBackOrIsSaidWithNothingLost)
 {
-    const size_t valueIndex = GetParam();
-    const int32_t value = kWordValues[valueIndex];
+    const size_t wrongIndex = GetParam();
+    const Wrong wrong = static_cast<Wrong>(wrongIndex);
     // The smallest screen: the same files read, the quickest frames.
     const FlowSize size = kFlowSizes.back();
     FlowFolder folder(true);
     LaidBoard laid;
     LayAndReadBoard(size, folder, &laid);
     ASSERT_FALSE(HasFatalFailure());
-    const std::string& options = laid.options;
-    const std::string& resume = laid.resume;
-    const std::vector<size_t> words = WordsOfTheOptions(options);
-    ASSERT_GT(words.size(), 300u) << "the reader took no words";
+    const std::vector<size_t> optionWords = WordsOfTheOptions(laid.options);
+    ASSERT_GT(optionWords.size(), 300u) << "the reader took no words";
+    const std::vector<size_t> storeWords = WordsOfTheStore(laid.resume);
+    ASSERT_EQ(storeWords.size(), 9u) << "two records";
 
-    const std::string kept = folder.Path() + "/global.opt.bad";
-    for (size_t w = 0; w < words.size(); ++w) {
-        if (kSanitized && w % kWordValues.size() != valueIndex)
-            continue;
-        const size_t at = words[w];
-        std::string harmed = options;
-        for (size_t i = 0; i < 4; ++i)
-            harmed[at + i] = static_cast<char>(static_cast<uint32_t>(value) >> (8 * i));
-        if (harmed == options)
-            continue;
-        SCOPED_TRACE("the word at offset " + std::to_string(at) + " set to " + std::to_string(value));
-        std::remove(kept.c_str());
-        ASSERT_TRUE(folder.Write("global.opt", harmed));
-        ASSERT_TRUE(folder.Write("saveresume.dat", resume));
-        ScriptedGame game(size.width, size.height, folder.Path());
-        game.KeepNoRecords();
-        testing::internal::CaptureStderr();
-        ASSERT_TRUE(game.Start());
-        const bool refused = std::filesystem::exists(kept);
-        if (refused) {
-            EXPECT_TRUE(folder.Read("global.opt.bad") == harmed) << "kept aside as it was";
-        } else {
-            EXPECT_TRUE(game.ReachMenu("NOBODY"));
-            EXPECT_EQ(CurrentName(game), "ITZEL");
-            EXPECT_TRUE(game.TapWidget("btn_sm_adventure") && game.TapWidget("btn_continue_adventure"));
-            EXPECT_TRUE(game.WaitUntil([&] { return stage_play::BoardInFront(game) != nullptr; }, 300));
-            GameplayScreen* board = stage_play::BoardInFront(game);
-            EXPECT_TRUE(board && board->frameCounter == laid.frames) << "the saved board is in front";
+    size_t w = 0;
+    for (const bool store : {false, true}) {
+        const std::string& good = store ? laid.resume : laid.options;
+        for (const size_t at : store ? storeWords : optionWords) {
+            if (kSanitized && w++ % kWrongCount != wrongIndex)
+                continue;
+            const int32_t word = Le32(good, at);
+            const int32_t value = Made(wrong, word);
+            if (value == word)
+                continue;
+            std::string harmed = good;
+            for (size_t i = 0; i < 4; ++i)
+                harmed[at + i] = static_cast<char>(static_cast<uint32_t>(value) >> (8 * i));
+            SCOPED_TRACE(std::string(store ? "saveresume.dat" : "global.opt") + ": the word at offset " +
+                         std::to_string(at) + " set from " + std::to_string(word) + " to " + std::to_string(value));
+            TryTheWrongWord(size, folder, laid, store, harmed);
+            // One word's failure is told once, not again for every word after it.
+            if (HasFailure())
+                return;
         }
-        game.Close();
-        EXPECT_TRUE(game.WaitUntil([&] { return !game.Running(); }, 300));
-        const std::string said = testing::internal::GetCapturedStderr();
-        // Kept aside and said once ("... global.opt ... global.opt.bad ..."), or taken with at most
-        // the first word read tolerantly said.
-        const size_t told = Count(said, "global.opt");
-        EXPECT_EQ(Count(said, "global.opt.bad"), refused ? 1u : 0u) << said;
-        EXPECT_LE(told, refused ? 2u : 1u) << said;
-        EXPECT_EQ(Count(AnswerBoxes(game), "global.opt"), told) << "shown as said";
-        // One word's failure is told once, not again for every word after it.
-        if (HasFailure())
-            return;
     }
 }
 
-std::string WordValueName(const ::testing::TestParamInfo<size_t>& info)
+std::string WrongName(const ::testing::TestParamInfo<size_t>& info)
 {
-    static const char* const kNames[] = {"zero", "minus_one", "int_max", "int_min"};
+    static const char* const kNames[] = {"zero",      "minus_one", "int_max",   "int_min",  "plus_one",
+                                         "top_bit_0", "top_bit_1", "top_bit_2", "top_bit_3"};
+    static_assert(std::size(kNames) == kWrongCount);
     return kNames[info.param];
 }
 
-INSTANTIATE_TEST_SUITE_P(DamagedSaves, EveryWord, ::testing::Range(size_t(0), kWordValues.size()), WordValueName);
+INSTANTIATE_TEST_SUITE_P(DamagedSaves, EveryWord, ::testing::Range(size_t(0), kWrongCount), WrongName);
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Damage, ::testing::ValuesIn(kFlowSizes),
                          [](const auto& info) { return FlowSizeName(info.param); });

@@ -1,9 +1,10 @@
-// The record store on any file: load, read records by the ids the file may hold, add one and
-// rewrite the file.
+// The record store on any file: a look at its records' heads, then load, read records by the ids
+// the file may hold, add one and rewrite the file.
 #include <cstdint>
 #include <cstring>
 
 #include "engine/core/pack_memory_file.h"
+#include "engine/core/record_heads.h"
 #include "engine/core/record_store.h"
 #include "fuzz_support.h"
 
@@ -12,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzWriteFile("saveresume.dat", data, size);
     FuzzApp app(FuzzEnginePath(""));
     std::string path = FuzzEnginePath("saveresume.dat");
+    RecordHead heads[kMaxRecords];
+    ReadRecordHeads(&app, path.c_str(), heads, kMaxRecords);
     RecordStore store(&app);
     if (!store.Open(path.c_str(), nullptr))
         return 0;

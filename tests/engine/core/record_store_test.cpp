@@ -103,6 +103,12 @@ TEST_F(Store, DamagedOrForeignFilesLoadAsEmpty)
     Bytes longName = oneRecord;
     longName[16] = 99;
     Bytes cutTable = Bytes(oneRecord.begin(), oneRecord.begin() + 10);
+    // A size and an offset inside the file that leave bytes outside every record.
+    Bytes shortSize = oneRecord;
+    shortSize[4] = 0;
+    Bytes gap = oneRecord;
+    gap[8] = 13;
+    gap.insert(gap.begin() + 12, 0);
     // Well formed, but larger than any store the game can fill.
     Bytes tooLarge = oneRecord;
     tooLarge[4] = 0, tooLarge[5] = 0, tooLarge[6] = kMaxStoreBytes >> 16;
@@ -113,7 +119,8 @@ TEST_F(Store, DamagedOrForeignFilesLoadAsEmpty)
         kept.push_back("saveresume.dat.bad" + std::to_string(i));
     size_t next = 0;
     for (const Bytes& damaged :
-         {withCount(100), withCount(101), withCount(0xFF), cutTable, bigSize, longName, tooLarge, withCount(0)}) {
+         {withCount(100), withCount(101), withCount(0xFF), cutTable, bigSize, longName, tooLarge, withCount(0), shortSize,
+          gap}) {
         WriteHostFile(folder.Host("saveresume.dat"), damaged);
         RecordStore store(&app);
         ASSERT_TRUE(store.Open(Path().c_str(), nullptr));

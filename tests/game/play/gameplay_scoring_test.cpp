@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,24 @@ TEST(Scoring, OneAdditionPastFiftyAndAHundredThousandGivesOneLife)
     s.AddScore(100);
     EXPECT_EQ(progress.lives, 5);
     EXPECT_EQ(board.app.sound->played, (std::vector<int>{kExtraLifeSound, kExtraLifeSound}));
+}
+
+// Counters a saved profile hands in are taken as saved: what play adds to them holds at the int
+// range's ends instead of wrapping (a life earned at the last count, the stage read ahead of).
+TEST(Scoring, CountersHandedInAtTheIntRangesEndHoldThere)
+{
+    RulesBoard board;
+    ASSERT_TRUE(board.app.BuildTables());
+    GameplayScreen& s = *board.screen;
+    ModeProgress& progress = board.app.Progress();
+    progress.score = 49990;
+    progress.lives = INT32_MAX;
+    s.AddScore(100);
+    EXPECT_EQ(progress.lives, INT32_MAX);
+    EXPECT_EQ(board.app.sound->played, std::vector<int>{kExtraLifeSound});
+    progress.stage = INT32_MAX;
+    s.ReadAheadOfNextStage();
+    EXPECT_EQ(progress.stage, INT32_MAX);
 }
 
 TEST(Target, ReachingItStopsFeedingFlashesAndReversesPastHalfway)

@@ -9,7 +9,7 @@ int ReadRecordHeads(Application* application, const char* path, RecordHead* head
     if (!path || !*path || !heads || capacity < 0)
         return -1;
     RecordFile file(application, path);
-    if (!file.Load() || file.Damage().failed()) {
+    if (file.Load().failed()) {
         file.LetGo();
         return -1;
     }

@@ -112,7 +112,7 @@ TEST(GameHud, CaptionsNameDoorAndPlaceOrRankAndStep)
     EXPECT_STREQ(hud.GetCaption().CStr(), "Priest 1");
     app.Progress().stage = 14;
     hud.Update();
-    EXPECT_STREQ(hud.GetCaption().CStr(), "Stone 7");
+    EXPECT_STREQ(hud.GetCaption().CStr(), "Stonec. 7");
 
     // The completion screens show the stage just finished, without a board.
     app.Player().mode = 0;
@@ -193,7 +193,7 @@ TEST(GameHud, SurvivalFlashesEachNewLevel)
     app.Progress().stage = 8;
     hud.Update();
     EXPECT_EQ(hud.GetBlinkCounter(), GameHud::kFlashFrames);
-    EXPECT_STREQ(hud.GetCaption().CStr(), "Stone 1");
+    EXPECT_STREQ(hud.GetCaption().CStr(), "Stonec. 1");
     EXPECT_NE(captionPiece(), before) << "the new caption is drawn at once, not after the next points";
     EXPECT_TRUE(hud.GetLivesText().IsEmpty());
 }

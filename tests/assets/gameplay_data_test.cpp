@@ -4,8 +4,10 @@
 // and binds none of it; the texts the board formats take their numbers.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -288,4 +290,24 @@ TEST(ShippedGameplayData, BoardTextsTakeTheirNumbersInEveryLanguage)
         EXPECT_EQ(shorts[rank], TextsOf(table, key.c_str())[0]) << key;
     }
     EXPECT_EQ(std::set<std::string>(full.begin(), full.end()).size(), 4u);
+    // Each short name is its long name as the language abbreviates it, word for word: a word kept
+    // whole, or cut and ended with its period.
+    auto words = [](const std::string& text) {
+        std::istringstream in(text);
+        return std::vector<std::string>(std::istream_iterator<std::string>(in), {});
+    };
+    for (int rank = 0; rank < 4; ++rank) {
+        const std::vector<std::string> longs = TextsOf(table, "STR_GAUNT_RANK_1", rank);
+        const std::vector<std::string> shorts = TextsOf(table, "STR_GAUNT_RANK_SHORT_1", rank);
+        for (size_t language = 0; language < longs.size(); ++language) {
+            const std::vector<std::string> name = words(longs[language]), cut = words(shorts[language]);
+            bool abbreviates = name.size() == cut.size();
+            for (size_t i = 0; abbreviates && i < cut.size(); ++i) {
+                const std::string& word = cut[i];
+                abbreviates = word == name[i] || (word.size() > 1 && word.back() == '.' && word.size() <= name[i].size() &&
+                                                  name[i].compare(0, word.size() - 1, word, 0, word.size() - 1) == 0);
+            }
+            EXPECT_TRUE(abbreviates) << "\"" << shorts[language] << "\" for \"" << longs[language] << "\"";
+        }
+    }
 }

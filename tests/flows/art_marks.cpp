@@ -53,6 +53,16 @@ void ReadMarks(ArtPicture& picture, const std::string& file, const std::map<std:
         picture.inners.push_back(
             ArtRect{Attribute(tag, "x"), Attribute(tag, "y"), Attribute(tag, "width"), Attribute(tag, "height")});
     }
+    auto rect = [&](const char* id, bool& has, ArtRect& out) {
+        const size_t at = svg.find(std::string("id=\"") + id + "\"");
+        if (at == std::string::npos)
+            return;
+        const std::string tag = TagAround(svg, at);
+        has = true;
+        out = ArtRect{Attribute(tag, "x"), Attribute(tag, "y"), Attribute(tag, "width"), Attribute(tag, "height")};
+    };
+    rect("stone_face", picture.hasFace, picture.face);
+    rect("line", picture.hasLine, picture.line);
     size_t plain = svg.find("id=\"plain\"");
     if (plain != std::string::npos) {
         const std::string tag = TagAround(svg, plain);
@@ -156,4 +166,10 @@ int ArtPicturesWithInners()
 {
     return static_cast<int>(std::count_if(ArtPictures().begin(), ArtPictures().end(),
                                           [](const ArtPicture& picture) { return !picture.inners.empty(); }));
+}
+
+int ArtPicturesWithFaces()
+{
+    return static_cast<int>(std::count_if(ArtPictures().begin(), ArtPictures().end(),
+                                          [](const ArtPicture& picture) { return picture.hasFace; }));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What our art sources mark for the layout check, read from the art list and the SVGs it names,
 // with the first frame's values filled in: the insides of the panels a picture paints (elements
-// whose id begins with "inner") and a button's plain middle between its end ornaments (the line
-// "plain"), in the source's own units.
+// whose id begins with "inner"), a button's plain middle between its end ornaments (the line
+// "plain"), the stone face a caption stands on (the element "stone_face") and the rows a drawn line
+// runs along (the element "line"), in the source's own units.
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct ArtPicture {
     std::vector<ArtRect> inners;
     bool hasPlain = false;
     double plainLeft = 0, plainRight = 0;
+    bool hasFace = false, hasLine = false;
+    ArtRect face, line;
 
     // Whether the picture is drawn for the image folder ("i_QVGA").
     bool ForFolder(const std::string& folder) const;
@@ -30,3 +33,5 @@ const ArtPicture* ArtPictureOfSet(const std::string& set, const std::string& fol
 const ArtPicture* ArtPictureAt(const std::string& path, const std::string& folder);
 // How many pictures mark a panel's inside: a check without them would pass everything.
 int ArtPicturesWithInners();
+// How many pictures mark a stone's face: the captions' check needs them.
+int ArtPicturesWithFaces();

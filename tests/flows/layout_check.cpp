@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "flows/screen_reading.h"
 #include "game/app/game_app.h"
 #include "game/app/game_screen.h"
+#include "game/app/game_widgets.h"
 #include "game/app/resource_folders.h"
 #include "support/widget_box.h"
 
@@ -213,6 +215,76 @@ Box SeenOf(const Piece& piece)
     return Box{ink.x - r.left, ink.y - r.top, ink.w + r.left + r.right, ink.h + r.top + r.bottom};
 }
 
+// The face a button's stone shows, where frame 0 is drawn (centred on the button), and its
+// middle row; false for a button whose art marks no face.
+bool StoneFace(GameApp* app, ButtonWidget* button, Box& face, double& middle)
+{
+    const ArtPicture* art = ButtonArt(app, button);
+    const int w = button->GetImage().GetWidth(), h = button->GetImage().GetHeight();
+    if (!art || !art->hasFace || w <= 0 || h <= 0 || art->width <= 0 || art->height <= 0)
+        return false;
+    Point centre;
+    button->GetCenter(centre);
+    const int left = centre.x - w / 2, top = centre.y - h / 2;
+    const double sx = w / art->width, sy = h / art->height;
+    const ArtRect& f = art->face;
+    face = Box{left + Round(f.x * sx), top + Round(f.y * sy), Round((f.x + f.w) * sx) - Round(f.x * sx),
+               Round((f.y + f.h) * sy) - Round(f.y * sy)};
+    middle = top + (f.y + f.h / 2) * sy;
+    return true;
+}
+
+// A caption reads centred on its stone when the band from its capitals' top to the baseline has
+// its middle within a pixel of the face's; all its ink, accents and descenders too, lies on the
+// face, and its line keeps `margin` from the face's ends (or the ornaments closing its middle).
+template <typename Finding>
+void CheckCaptionOnStone(GameApp* app, ButtonWidget* button, const std::string& name, const Box& line, const Box& ink,
+                         int margin, Finding& finding)
+{
+    Font* font = button->GetLook().font;
+    Box face;
+    double faceMiddle = 0;
+    int capTop = 0, baseline = 0;
+    if (!font || !StoneFace(app, button, face, faceMiddle) || !font->MeasureInk("H", &capTop, &baseline))
+        return;
+    const double off = line.y + (capTop + baseline) / 2.0 - faceMiddle;
+    if (off > 1.0 || off < -1.0) {
+        std::ostringstream out;
+        out << name << "'s capitals stand " << off << " px " << (off < 0 ? "above" : "below")
+            << " the middle of its stone's face " << Describe(face);
+        finding(out.str());
+    }
+    if (ink.y < face.y || ink.y + ink.h > face.y + face.h)
+        finding(name + " inked at " + Describe(ink) + " runs off its stone's face " + Describe(face));
+    const Box room = CaptionRoom(app, button);
+    const int left = std::max(face.x, room.x) + margin;
+    const int right = std::min(face.x + face.w, room.x + room.w) - margin;
+    if (line.x < left || line.x + line.w > right)
+        finding(name + " at " + Describe(line) + " comes nearer its stone's ends than " + std::to_string(margin) +
+                " px, between " + std::to_string(left - margin) + " and " + std::to_string(right + margin));
+}
+
+// The rows of the underline a tick box draws under its label from its box's top, as its art
+// marks them; false for a box without one.
+bool UnderlineRows(GameApp* app, ScriptWidget* widget, int& top, int& bottom)
+{
+    const ArtPicture* art = dynamic_cast<TickBox*>(widget) ? ArtPictureOfSet("tick_ul_1", FolderOf(app)) : nullptr;
+    if (!art || !art->hasLine)
+        return false;
+    const double scale = ScaleOf(app);
+    const int y = BoxOf(widget).y;
+    // Every row the line's edge reaches, however faintly.
+    top = y + static_cast<int>(std::floor(art->line.y * scale));
+    bottom = y + static_cast<int>(std::ceil((art->line.y + art->line.h) * scale));
+    return true;
+}
+
+// The box grown by `by` on every side.
+Box Grown(const Box& box, int by)
+{
+    return Box{box.x - by, box.y - by, box.w + 2 * by, box.h + 2 * by};
+}
+
 const char* NameOf(ScriptWidget* widget)
 {
     return widget->GetName() ? widget->GetName() : "?";
@@ -272,6 +344,8 @@ int ExpectLaidOut(GameApp* app, const std::string& where)
     // Without the art's marks every frame would pass for the whole dialog or screen.
     if (ArtPicturesWithInners() < 3)
         finding("the panels' art marks no inside");
+    if (ArtPicturesWithFaces() < 3)
+        finding("the stones' art marks no face");
     std::vector<Piece> pieces;
     std::vector<std::string> unread;
     AddTexts(screen, screen, pieces, unread);
@@ -282,6 +356,10 @@ int ExpectLaidOut(GameApp* app, const std::string& where)
     // Text stands clear of the screen's edge by 2 pixels of the design, 1 at least.
     const int margin = std::max(1, Round(2 * ScaleOf(app)));
     const Box clear{margin, margin, whole.w - 2 * margin, whole.h - 2 * margin};
+    const int cornerMargin = std::max(2, Round(8 * ScaleOf(app)));
+    // A caption keeps 4 design pixels from its stone's ends, in whole pixels: 1 on the smallest
+    // screen, whose keys are no wider than their widest letter and its margins.
+    const int endMargin = std::max(1, static_cast<int>(4 * ScaleOf(app)));
     const std::vector<Box> panels = PaintedPanels(app, screen);
     Rect exit;
     const bool hasExit = app->GetExitButtonRect(exit);
@@ -306,6 +384,26 @@ int ExpectLaidOut(GameApp* app, const std::string& where)
             own = CaptionRoom(app, button);
         if (piece.text && (piece.box.x < own.x || piece.box.x + piece.box.w > own.x + own.w || ink.h > own.h))
             finding(piece.name + " at " + Describe(piece.box) + " is larger than its room " + Describe(own));
+        if (piece.text && button && !dynamic_cast<CheckBoxWidget*>(button))
+            CheckCaptionOnStone(app, button, piece.name, piece.box, ink, endMargin, finding);
+        // A label stands clear above its underline, its shadow too, a row between them.
+        int lineTop = 0, lineBottom = 0;
+        if (piece.text && UnderlineRows(app, piece.owner, lineTop, lineBottom) && seen.y + seen.h >= lineTop &&
+            seen.y < lineBottom)
+            finding(piece.name + " at " + Describe(seen) + " touches its underline at rows " + std::to_string(lineTop) +
+                    ".." + std::to_string(lineBottom));
+        // A text keeps clear of the buttons beside it, and further from the corner's close button,
+        // which stands over everything.
+        if (piece.text && hasExit && Grown(seen, cornerMargin).Overlaps(corner) && !whole.Inside(ink))
+            finding(piece.name + " at " + Describe(seen) + " comes nearer the close button than " +
+                    std::to_string(cornerMargin) + " px");
+        for (size_t j = 0; piece.text && j < pieces.size(); ++j) {
+            const Piece& other = pieces[j];
+            if (!other.text && other.owner != piece.owner && other.layer == piece.layer &&
+                dynamic_cast<ButtonWidget*>(other.owner) && Grown(seen, margin).Overlaps(other.box))
+                finding(piece.name + " at " + Describe(seen) + " comes nearer " + other.name + " at " +
+                        Describe(other.box) + " than " + std::to_string(margin) + " px");
+        }
         if (piece.layer != screen && !piece.layer->IsRoot()) {
             const Box inner = InnerOf(app, piece.layer);
             if (!ink.Inside(inner))

@@ -15,8 +15,11 @@ class ScriptWidget;
 // past its frame's inner rectangle, and no text on a panel the screen's picture paints runs past
 // that panel's inside, both as the art marks them; an open dialog's parts (texts' boxes too) lie
 // inside it and apart, and a caption on a button whose art marks no plain middle keeps off the
-// carved ends. Every text place a widget reports is read, however many. Answers the number of
-// findings.
+// carved ends. A caption reads centred on its stone (its capitals' band within a pixel of the
+// face's middle), lies on the face and keeps 4 design pixels from its ends; a check box's label
+// stands clear above its underline; a text keeps the margin from the buttons beside it and 8
+// design pixels from the close button. Every text place a widget reports is read, however many.
+// Answers the number of findings.
 int ExpectLaidOut(GameApp* app, const std::string& where);
 // The same over the screen with the dialog open, which must be shown: a dialog still faded out
 // would pass unseen.

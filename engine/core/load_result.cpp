@@ -11,9 +11,11 @@ LoadResult::LoadResult(const char* file, const char* reason, Kind kind) : ok_(fa
     snprintf(reason_, sizeof reason_, "%s", reason && *reason ? reason : "cannot be read");
 }
 
-LoadResult LoadResult::Failed(const char* file, const char* reason)
+LoadResult LoadResult::Failed(const char* file, const char* reason, const char* detail)
 {
-    return LoadResult(file, reason, Kind::kFailed);
+    LoadResult failed(file, reason, Kind::kFailed);
+    snprintf(failed.detail_, sizeof failed.detail_, "%s", detail ? detail : "");
+    return failed;
 }
 
 LoadResult LoadResult::Missing(const char* file, const char* reason)

@@ -10,8 +10,9 @@ class [[nodiscard]] LoadResult {
 public:
     // Ok.
     LoadResult() = default;
-    // The file is there but could not be used.
-    static LoadResult Failed(const char* file, const char* reason);
+    // The file is there but could not be used. The reason is said in the player's words; a detail
+    // (the word that is wrong, its range, an offset) goes on the stderr line only.
+    static LoadResult Failed(const char* file, const char* reason, const char* detail = nullptr);
     // The file is not there at all; a loader with a fall-back (another name, an optional part)
     // may go on.
     static LoadResult Missing(const char* file, const char* reason);
@@ -33,6 +34,8 @@ public:
     // Empty when ok.
     const char* File() const { return file_; }
     const char* Reason() const { return reason_; }
+    // Empty when there is none.
+    const char* Detail() const { return detail_; }
 
 private:
     enum class Kind { kFailed, kMissing, kUnmade };
@@ -42,6 +45,7 @@ private:
     Kind kind_ = Kind::kFailed;
     char file_[MAX_PATH] = "";
     char reason_[120] = "";
+    char detail_[120] = "";
 };
 
 // What a loader whose return is fixed by its design makes (a surface, a sound slot, a pack's

@@ -5,7 +5,7 @@
 #include "engine/core/file_failures.h"
 #include "platform/files.h"
 
-bool SetAsideDamaged(const char* path, const char* reason)
+bool SetAsideDamaged(const char* path, const char* reason, const char* detail)
 {
     if (!path || !*path)
         return false;
@@ -19,13 +19,13 @@ bool SetAsideDamaged(const char* path, const char* reason)
         }
         // Never over an earlier one: a name that is taken moves on to the next.
         if (MoveFileEx(path, kept, 0)) {
-            ReportSetAside(path, kept, reason);
+            ReportSetAside(path, kept, reason, detail);
             return true;
         }
         error = GetLastError();
         if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
             break;
     }
-    ReportSetAsideFailure(path, error, reason);
+    ReportSetAsideFailure(path, error, reason, detail);
     return false;
 }

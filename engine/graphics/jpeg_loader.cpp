@@ -5,6 +5,8 @@
 
 #include <jpeglib.h>
 #include <jerror.h>
+// For the marker reader's count of bytes skipped, which it offers to applications.
+#include <jpegint.h>
 
 #include "engine/core/load_result.h"
 #include "engine/core/memory.h"
@@ -36,7 +38,12 @@ struct JpegStreamSource {
 void JpegErrorExit(j_common_ptr info)
 {
     auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
-    errors->cutShort = info->err->msg_code == JERR_INPUT_EOF;
+    // Data that ends early is cut short. Junk that runs to the end is no picture: bytes skipped in
+    // search of a marker when it ends, or warned about as corrupt on the way.
+    const jpeg_marker_reader* marker =
+        info->is_decompressor ? reinterpret_cast<j_decompress_ptr>(info)->marker : nullptr;
+    errors->cutShort = info->err->msg_code == JERR_INPUT_EOF && info->err->num_warnings == 0 &&
+                       !(marker && marker->discarded_bytes > 0);
     longjmp(errors->jump, 1);
 }
 

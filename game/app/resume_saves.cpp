@@ -206,10 +206,13 @@ bool GameApp::ResumeGame(int mode)
     if (restored.how == Restored::kNotMade) {
         String name;
         GetProfiles()->GetPlayerName(GetProfiles()->GetCurrentIndex(), name);
-        TellPlayer("the saved %s of %s cannot be continued: %s could not be loaded: %s. The saved game is kept for "
-                   "when that file is whole, and you are back at the menu.",
-                   mode == 1 ? "gauntlet" : "adventure", name.CStr() ? name.CStr() : "the player",
-                   ShownName(restored.why.File()).CStr(), restored.why.Reason());
+        // The answer to Continue, each time it is chosen.
+        FilePlace place(restored.why.File());
+        TellPlayerHow(Telling::kEachTime, FailureDetail(restored.why, place).CStr(),
+                      "the saved %s of %s cannot be continued: %s could not be loaded: %s. The saved game is kept "
+                      "for when that file is whole, and you are back at the menu.",
+                      mode == 1 ? "gauntlet" : "adventure", name.CStr() ? name.CStr() : "the player", place.Said(),
+                      restored.why.Reason());
     }
     return restored.how != Restored::kUnreadable && restored.how != Restored::kNotMade;
 }

@@ -163,6 +163,14 @@ TEST_F(Images, BrokenJpegs)
         EXPECT_STREQ(cut.why.Reason(), "damaged: the picture is cut short") << kept;
         EXPECT_EQ(LoadJpegAlpha(&app, E("cut.jpg").c_str(), nullptr).value, nullptr) << kept;
     }
+    // Junk after the picture's first marker, running to the end of the data, is no picture: only
+    // what ends early is cut short.
+    std::string junk = whole.substr(0, 2);
+    for (size_t i = junk.size(); i < whole.size(); ++i)
+        junk += static_cast<char>((i * 167 + 13) % 251 & 0xFE);
+    ASSERT_TRUE(app.Write("junk_scan.jpg", junk));
+    EXPECT_STREQ(LoadJpeg(&app, E("junk_scan.jpg").c_str(), nullptr).why.Reason(),
+                 "damaged: not a JPEG image that can be read");
     ASSERT_TRUE(app.Write("padded.jpg", whole.substr(0, whole.size() - 2) + "\x12\x34" + whole.substr(whole.size() - 2)));
     std::unique_ptr<Surface> padded(LoadJpeg(&app, E("padded.jpg").c_str(), nullptr).value);
     ASSERT_NE(padded, nullptr);

@@ -251,8 +251,8 @@ bool AppInit(HWND window)
         g_dibBuffer = new (std::nothrow) DibBuffer(window);
         if (!g_dibBuffer || !g_dibBuffer->Create(g_copyWidth, g_copyHeight)) {
             TellPlayerHow(Telling::kOnce, "Failed to create DIB buffer",
-                          "Kelo cannot make the picture it shows in its window: no memory is left for it, or "
-                          "the window takes none.");
+                          "Kelo cannot start: no memory is left for the picture it shows in its window, or the "
+                          "window takes none. Your saved games are left as they were.");
             delete g_dibBuffer;
             g_dibBuffer = nullptr;
             return false;
@@ -264,8 +264,8 @@ bool AppInit(HWND window)
         if (borderWidth > 0 || borderHeight > 0) {
             if (!g_dibBuffer->CreateBorders(g_screenWidth, g_screenHeight, borderWidth, borderHeight)) {
                 TellPlayerHow(Telling::kOnce, "Failed to create DIB borders",
-                              "Kelo cannot make the borders around its picture: no memory is left for them, or "
-                              "the window takes none.");
+                              "Kelo cannot start: no memory is left for the borders around its picture, or the "
+                              "window takes none. Your saved games are left as they were.");
                 delete g_dibBuffer;
                 g_dibBuffer = nullptr;
                 return false;

@@ -124,8 +124,8 @@ void ErrorText(DWORD error, char* buffer, int size)
 void ReportLoadFailure(const char* what, const LoadResult& why, const char* then, Telling how)
 {
     FilePlace place(why.File());
-    TellPlayerHow(how, FailureDetail(why, place).CStr(), "cannot load the %s: %s: %s%s%s.", what ? what : "data", place.Said(),
-                  why.Reason(), then ? "; " : "", then ? then : "");
+    TellPlayerHow(how, FailureDetail(why, place).CStr(), "cannot load the %s: %s: %s%s%s.", what ? what : "data",
+                  place.Said(), why.Reason(), then ? "; " : "", then ? then : "");
 }
 
 void DescribeSaveFile(const char* name, const char* holds, const char* newOneMeans)

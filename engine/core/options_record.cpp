@@ -32,6 +32,17 @@ bool OptionsPath(Application* application, String& path)
     return true;
 }
 
+// Keeps the words and the formatted detail as the first note of a kind; false when one is kept.
+bool KeepFirstNote(char* words, size_t wordsSize, char* detail, size_t detailSize, const char* said,
+                   const char* format, va_list args)
+{
+    if (words[0] || !said || !*said)
+        return false;
+    snprintf(words, wordsSize, "%s", said);
+    vsnprintf(detail, detailSize, format, args);
+    return true;
+}
+
 }  // namespace
 
 String OptionsRecord::FilePath(Application* application)
@@ -84,14 +95,12 @@ void OptionsRecord::SetDefaults()
 
 bool OptionsRecord::NoteTolerated(const char* setting, const char* format, ...)
 {
-    if (tolerated_[0] || !setting || !*setting)
-        return false;
-    snprintf(tolerated_, sizeof tolerated_, "%s", setting);
     va_list args;
     va_start(args, format);
-    vsnprintf(toleratedDetail_, sizeof toleratedDetail_, format, args);
+    bool first = KeepFirstNote(tolerated_, sizeof tolerated_, toleratedDetail_, sizeof toleratedDetail_, setting,
+                               format, args);
     va_end(args);
-    return true;
+    return first;
 }
 
 bool OptionsRecord::Refuse(const char* format, ...)
@@ -107,13 +116,10 @@ bool OptionsRecord::Refuse(const char* format, ...)
 
 bool OptionsRecord::RefuseWith(const char* reason, const char* format, ...)
 {
-    if (!refusal_[0] && reason) {
-        snprintf(refusal_, sizeof refusal_, "%s", reason);
-        va_list args;
-        va_start(args, format);
-        vsnprintf(refusalDetail_, sizeof refusalDetail_, format, args);
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, format);
+    KeepFirstNote(refusal_, sizeof refusal_, refusalDetail_, sizeof refusalDetail_, reason, format, args);
+    va_end(args);
     return false;
 }
 

@@ -168,8 +168,8 @@ TEST_F(Images, BrokenJpegs)
     std::string junk = whole.substr(0, 2);
     for (size_t i = junk.size(); i < whole.size(); ++i)
         junk += static_cast<char>((i * 167 + 13) % 251 & 0xFE);
-    ASSERT_TRUE(app.Write("junk_scan.jpg", junk));
-    EXPECT_STREQ(LoadJpeg(&app, E("junk_scan.jpg").c_str(), nullptr).why.Reason(),
+    ASSERT_TRUE(app.Write("junk_to_the_end.jpg", junk));
+    EXPECT_STREQ(LoadJpeg(&app, E("junk_to_the_end.jpg").c_str(), nullptr).why.Reason(),
                  "damaged: not a JPEG image that can be read");
     ASSERT_TRUE(app.Write("padded.jpg", whole.substr(0, whole.size() - 2) + "\x12\x34" + whole.substr(whole.size() - 2)));
     std::unique_ptr<Surface> padded(LoadJpeg(&app, E("padded.jpg").c_str(), nullptr).value);

@@ -299,7 +299,7 @@ bool Application::LoadOptions()
         optionsDefaultsUsed_ = false;
         // A word out of its range that is read tolerantly is said, the file's first only.
         if (options_->ToleratedWord()[0])
-            ReportToleratedWord(path.CStr(), options_->ToleratedWord());
+            ReportToleratedWord(path.CStr(), options_->ToleratedWord(), options_->ToleratedDetail());
         return true;
     }
     options_->SetDefaults();
@@ -307,7 +307,7 @@ bool Application::LoadOptions()
     // A file that is there but cannot be loaded (damaged, too large, no plain file, unreadable)
     // holds what the player saved: it is kept aside before anything is written in its place, and
     // where it cannot be, nothing is.
-    if (StoreFileExists(path.CStr()) && !SetAsideDamaged(path.CStr(), why.Reason()))
+    if (StoreFileExists(path.CStr()) && !SetAsideDamaged(path.CStr(), why.Reason(), why.Detail()))
         optionsUnwritable_ = true;
     return true;
 }

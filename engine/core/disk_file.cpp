@@ -11,9 +11,17 @@
 namespace {
 constexpr int kRetries = 4;
 constexpr DWORD kRetryPause = 500;
+// The file layer's own words, kept for the stderr line.
 const char kRestoreFailed[] = "Vantu: File Handle Restore failed.";
 const char kRestored[] = "Restoring 2.2 OK";
 const char kSeekFailed[] = "Vantu: File Handle Seek failed.";
+
+// Says what became of a file the system let go of while it was read.
+void TellLostHold(const String& name, const char* detail, const char* then)
+{
+    FilePlace place(name.CStr());
+    TellPlayerHow(Telling::kOnce, detail, "Kelo lost hold of %s while it used it: %s", place.Said(), then);
+}
 }  // namespace
 
 DiskFile::~DiskFile()
@@ -138,7 +146,9 @@ bool DiskFile::Seek(int32_t offset, int mode)
         }
         Sleep(kRetryPause);
     }
-    TellPlayer("%s", kSeekFailed);
+    TellLostHold(name_, kSeekFailed,
+                 "it could not be opened again, so what was to be read or written there is left undone. What the "
+                 "file held before is kept.");
     return false;
 }
 
@@ -168,10 +178,12 @@ int32_t DiskFile::Read(void* buffer, int32_t n)
             Sleep(kRetryPause);
     }
     if (!reopened || !Seek(start, kSeekStart) || !ReadFile(handle_, buffer, static_cast<DWORD>(n), &got, nullptr)) {
-        TellPlayer("%s", kRestoreFailed);
+        TellLostHold(name_, kRestoreFailed,
+                     "it could not be opened again, so what was to be read from it is left unread. The file is "
+                     "kept as it was.");
         return -1;
     }
-    TellPlayer("%s", kRestored);
+    TellLostHold(name_, kRestored, "it was opened again and read on, and nothing is lost.");
     position_ += static_cast<int32_t>(got);
     return static_cast<int32_t>(got);
 }

@@ -250,7 +250,9 @@ bool AppInit(HWND window)
     if (app->GetDisplayMode() == 0 || g_rawFrameBuffer) {
         g_dibBuffer = new (std::nothrow) DibBuffer(window);
         if (!g_dibBuffer || !g_dibBuffer->Create(g_copyWidth, g_copyHeight)) {
-            TellPlayer("Failed to create DIB buffer");
+            TellPlayerHow(Telling::kOnce, "Failed to create DIB buffer",
+                          "Kelo cannot start: no memory is left for the picture it shows in its window, or the "
+                          "window takes none. Your saved games are left as they were.");
             delete g_dibBuffer;
             g_dibBuffer = nullptr;
             return false;
@@ -261,7 +263,9 @@ bool AppInit(HWND window)
         int borderHeight = app->GetBorderHeight();
         if (borderWidth > 0 || borderHeight > 0) {
             if (!g_dibBuffer->CreateBorders(g_screenWidth, g_screenHeight, borderWidth, borderHeight)) {
-                TellPlayer("Failed to create DIB borders");
+                TellPlayerHow(Telling::kOnce, "Failed to create DIB borders",
+                              "Kelo cannot start: no memory is left for the borders around its picture, or the "
+                              "window takes none. Your saved games are left as they were.");
                 delete g_dibBuffer;
                 g_dibBuffer = nullptr;
                 return false;

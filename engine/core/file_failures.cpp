@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/application.h"
 #include "engine/core/box_text.h"
 #include "engine/core/load_result.h"
+#include "engine/core/main_window.h"
 #include "engine/core/set_aside.h"
+#include "engine/core/zip_pack.h"
 #include "platform/files.h"
 
 namespace {
@@ -37,6 +40,32 @@ struct Because {
     const char* text;
 };
 
+// The pack of the running program that holds the entry, as a pack entry is read: the first that has it.
+ZipPack* HoldingPack(const char* entry)
+{
+    Application* app = g_application;
+    if (!app || !app->PacksEnabled() || !entry || !*entry)
+        return nullptr;
+    for (int which = 0; which < 3; ++which) {
+        ZipPack* pack = app->GetPack(which);
+        int index = -1;
+        if (pack && pack->FindEntry(entry, &index) == kPackOk)
+            return pack;
+    }
+    return nullptr;
+}
+
+bool InProgramFolder(const ShownName& file)
+{
+    if (!g_application)
+        return false;
+    // A name in the program's folder, whose folder is then parted as the file's is.
+    String inProgramFolder;
+    String::Concat(inProgramFolder, g_application->GetExeDirectory(), String("kelo"));
+    ShownName program(inProgramFolder.CStr());
+    return program.Folder()[0] && strcmp(program.Folder(), file.Folder()) == 0;
+}
+
 }  // namespace
 
 ShownName::ShownName(const char* file)
@@ -52,6 +81,35 @@ ShownName::ShownName(const char* file)
         snprintf(folder_, sizeof folder_, "%.*s", static_cast<int>(at > 0 ? at : 1), text_);
         nameAt_ = at + 1;
     }
+}
+
+FilePlace::FilePlace(const char* file)
+{
+    said_[0] = 0;
+    path_[0] = 0;
+    ShownName shown(file);
+    if (shown.Folder()[0]) {
+        snprintf(path_, sizeof path_, "%s", shown.CStr());
+        if (InProgramFolder(shown))
+            snprintf(said_, sizeof said_, "%s beside the program", shown.Name());
+        else
+            snprintf(said_, sizeof said_, "%s in the folder %s", shown.Name(), shown.Folder());
+        return;
+    }
+    if (ZipPack* pack = HoldingPack(shown.CStr())) {
+        ShownName packFile(pack->GetPath().CStr());
+        snprintf(path_, sizeof path_, "%s", packFile.CStr());
+        snprintf(said_, sizeof said_, "%s in %s beside the program", shown.CStr(), packFile.Name());
+        return;
+    }
+    snprintf(said_, sizeof said_, "%s", shown.CStr());
+}
+
+FailureDetail::FailureDetail(const LoadResult& why, const FilePlace& place)
+{
+    const char* own = why.Detail();
+    const char* path = place.Path();
+    snprintf(text_, sizeof text_, "%s%s%s", own, *own && *path ? "; " : "", path);
 }
 
 void ErrorText(DWORD error, char* buffer, int size)
@@ -76,10 +134,11 @@ void KeepAsideFailureText(const char* path, DWORD error, char* buffer, int size)
     ErrorText(error ? error : ERROR_WRITE_FAULT, buffer, size);
 }
 
-void ReportLoadFailure(const char* what, const LoadResult& why, const char* then)
+void ReportLoadFailure(const char* what, const LoadResult& why, const char* then, Telling how)
 {
-    TellPlayer("cannot load the %s: %s: %s%s%s.", what ? what : "data", ShownName(why.File()).CStr(), why.Reason(),
-               then ? "; " : "", then ? then : "");
+    FilePlace place(why.File());
+    TellPlayerHow(how, FailureDetail(why, place).CStr(), "cannot load the %s: %s: %s%s%s.", what ? what : "data",
+                  place.Said(), why.Reason(), then ? "; " : "", then ? then : "");
 }
 
 void DescribeSaveFile(const char* name, const char* holds, const char* newOneMeans)
@@ -108,7 +167,7 @@ void ReportSaveFailure(const char* path, DWORD error)
                    file.Name(), file.Folder(), text);
 }
 
-void ReportSetAside(const char* path, const char* kept, const char* reason)
+void ReportSetAside(const char* path, const char* kept, const char* reason, const char* detail)
 {
     if (!path || !kept)
         return;
@@ -116,15 +175,18 @@ void ReportSetAside(const char* path, const char* kept, const char* reason)
     ShownName copy(kept);
     Because because(reason);
     if (const SaveWords* words = WordsFor(file.Name()))
-        TellPlayer("%s could not be read from %s%s%s. It is kept in the folder %s as %s, and a new one is begun: %s.",
-                   words->holds, file.Name(), because.colon, because.text, file.Folder(), copy.Name(),
-                   words->newOneMeans);
+        TellPlayerHow(Telling::kOnce, detail,
+                      "%s could not be read from %s%s%s. It is kept in the folder %s as %s, and a new one is begun: "
+                      "%s.",
+                      words->holds, file.Name(), because.colon, because.text, file.Folder(), copy.Name(),
+                      words->newOneMeans);
     else
-        TellPlayer("%s could not be read%s%s. It is kept in the folder %s as %s, and a new one is begun.", file.Name(),
-                   because.colon, because.text, file.Folder(), copy.Name());
+        TellPlayerHow(Telling::kOnce, detail,
+                      "%s could not be read%s%s. It is kept in the folder %s as %s, and a new one is begun.",
+                      file.Name(), because.colon, because.text, file.Folder(), copy.Name());
 }
 
-void ReportSetAsideFailure(const char* path, DWORD error, const char* reason)
+void ReportSetAsideFailure(const char* path, DWORD error, const char* reason, const char* detail)
 {
     if (!path)
         return;
@@ -133,19 +195,22 @@ void ReportSetAsideFailure(const char* path, DWORD error, const char* reason)
     KeepAsideFailureText(path, error, text, sizeof text);
     Because because(reason);
     const SaveWords* words = WordsFor(file.Name());
-    TellPlayer("%s could not be read%s%s%s%s, and it cannot be kept aside: %s. It is left as it is in the folder %s, "
-               "and nothing is saved over it.",
-               words ? words->holds : file.Name(), words ? " from " : "", words ? file.Name() : "", because.colon,
-               because.text, text, file.Folder());
+    TellPlayerHow(Telling::kOnce, detail,
+                  "%s could not be read%s%s%s%s, and it cannot be kept aside: %s. It is left as it is in the folder "
+                  "%s, and nothing is saved over it.",
+                  words ? words->holds : file.Name(), words ? " from " : "", words ? file.Name() : "", because.colon,
+                  because.text, text, file.Folder());
 }
 
-void ReportToleratedWord(const char* path, const char* what)
+void ReportToleratedWord(const char* path, const char* what, const char* detail)
 {
     if (!path || !what)
         return;
     ShownName file(path);
-    TellPlayer("A setting in %s in the folder %s is out of its range: %s. Everything else in the file is kept.",
-               file.Name(), file.Folder(), what);
+    TellPlayerHow(Telling::kOnce, detail,
+                  "A setting in %s in the folder %s is out of its range: %s. Kelo uses one it can in its place, and "
+                  "everything else in the file is kept.",
+                  file.Name(), file.Folder(), what);
 }
 
 void ReportSaveFolderRefused(const char* folder, DWORD error, const char* used)

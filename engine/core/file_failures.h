@@ -1,7 +1,8 @@
 #pragma once
 // What a run says about its files: the data that would not load, the saves that could not be
-// written and those set aside, each through TellPlayer (once per cause, on stderr and in the
-// engine's message box), in words a player can act on: what happened, what is kept and where.
+// written and those set aside, each through TellPlayer (on stderr and in the engine's message box),
+// in words a player can act on: what happened, what is kept and where, and why. The words that are
+// wrong, their ranges and offsets, and full paths go on the stderr line only.
 #include "engine/core/tell_player.h"
 #include "platform/base.h"
 
@@ -24,6 +25,33 @@ private:
     size_t nameAt_ = 0;
 };
 
+// Where a file the game reads lies, as the player finds it: a pack entry with the pack that holds
+// it ("z_levels\spiral.pth in _game_common.pak beside the program"), a file on disk by its name,
+// beside the program or in its folder; anything else (what is no file) by its name.
+class FilePlace {
+public:
+    explicit FilePlace(const char* file);
+    const char* Said() const { return said_; }
+    // The full path, of the file on disk or of the pack that holds the entry, for the stderr line;
+    // empty for what is no file.
+    const char* Path() const { return path_; }
+
+private:
+    char said_[3 * MAX_PATH];
+    char path_[2 * MAX_PATH];
+};
+
+// What the stderr line adds to a failure with a file: its own detail and the full path where the
+// file lies, either alone, or nothing.
+class FailureDetail {
+public:
+    FailureDetail(const LoadResult& why, const FilePlace& place);
+    const char* CStr() const { return text_; }
+
+private:
+    char text_[4 * MAX_PATH];
+};
+
 // The system's text for an error code ("No space left on device").
 void ErrorText(DWORD error, char* buffer, int size);
 // Why nothing could be kept aside for path: every kept name taken (ERROR_ALREADY_EXISTS), else the
@@ -31,14 +59,16 @@ void ErrorText(DWORD error, char* buffer, int size);
 void KeepAsideFailureText(const char* path, DWORD error, char* buffer, int size);
 
 // What follows a file that would not load, said after it.
-inline constexpr char kCannotStart[] = "Kelo cannot start without it";
-inline constexpr char kCannotGoOn[] = "Kelo cannot go on without it, and closes";
+inline constexpr char kCannotStart[] = "Kelo cannot start without it, and your saved games are left as they were";
+inline constexpr char kCannotGoOn[] = "Kelo cannot go on without it, and closes; your progress is saved";
 inline constexpr char kBackAtTheMenu[] = "you are back at the menu, and your progress is kept";
 inline constexpr char kGoesOnWithout[] = "play goes on without it";
 
 // Says that `what` ("pack", "styles", "sprite set ball1") could not be loaded: the file that
-// failed and why, then what follows (one of the texts above), when given.
-void ReportLoadFailure(const char* what, const LoadResult& why, const char* then = nullptr);
+// failed, where it lies and why, then what follows (one of the texts above), when given. Once a
+// run, unless how asks each time (the answer to the player's own action).
+void ReportLoadFailure(const char* what, const LoadResult& why, const char* then = nullptr,
+                       Telling how = Telling::kOnce);
 
 // Names what a save file holds for the player ("the players and options") and what a new one in
 // its place means to them, by the file's name: the game knows; the engine only keeps and says it.
@@ -46,15 +76,16 @@ void DescribeSaveFile(const char* name, const char* holds, const char* newOneMea
 
 // Says that path could not be written and why.
 void ReportSaveFailure(const char* path, DWORD error);
-// Says that path could not be read (for the reason, when given) and is kept as kept, with a new
-// file in its place.
-void ReportSetAside(const char* path, const char* kept, const char* reason = nullptr);
+// Says that path could not be read (for the reason, when given, with its detail on stderr) and is
+// kept as kept, with a new file in its place.
+void ReportSetAside(const char* path, const char* kept, const char* reason = nullptr, const char* detail = nullptr);
 // Says that path could not be read (for the reason, when given) and could not be kept aside
 // either (all kept names taken when error is ERROR_ALREADY_EXISTS), so it is left as it is and
 // nothing is saved over it.
-void ReportSetAsideFailure(const char* path, DWORD error, const char* reason = nullptr);
-// Says that path holds a word out of its range that is read tolerantly (what says which and how),
-// and that everything else in it is kept.
-void ReportToleratedWord(const char* path, const char* what);
+void ReportSetAsideFailure(const char* path, DWORD error, const char* reason = nullptr,
+                           const char* detail = nullptr);
+// Says that path holds a word out of its range that is read tolerantly (what names the setting;
+// detail says its value and how it is read), and that everything else in it is kept.
+void ReportToleratedWord(const char* path, const char* what, const char* detail = nullptr);
 // Says on stderr that the save folder could not be made and why, and the folder saves go to instead.
 void ReportSaveFolderRefused(const char* folder, DWORD error, const char* used);

@@ -11,9 +11,11 @@ LoadResult::LoadResult(const char* file, const char* reason, Kind kind)
     snprintf(file_, sizeof file_, "%s", file && *file ? file : "(no name)");
 }
 
-LoadResult LoadResult::Failed(const char* file, const char* reason)
+LoadResult LoadResult::Failed(const char* file, const char* reason, const char* detail)
 {
-    return LoadResult(file, reason, Kind::kFailed);
+    LoadResult failed(file, reason, Kind::kFailed);
+    snprintf(failed.detail_, sizeof failed.detail_, "%s", detail ? detail : "");
+    return failed;
 }
 
 LoadResult LoadResult::Missing(const char* file, const char* reason)

@@ -11,8 +11,9 @@ class [[nodiscard]] LoadResult : public Outcome {
 public:
     // Ok.
     LoadResult() = default;
-    // The file is there but could not be used.
-    static LoadResult Failed(const char* file, const char* reason);
+    // The file is there but could not be used. The reason is said in the player's words; a detail
+    // (the word that is wrong, its range, an offset) goes on the stderr line only.
+    static LoadResult Failed(const char* file, const char* reason, const char* detail = nullptr);
     // The file is not there at all; a loader with a fall-back (another name, an optional part)
     // may go on.
     static LoadResult Missing(const char* file, const char* reason);
@@ -31,6 +32,8 @@ public:
     bool IsUnmade() const { return failed() && kind_ == Kind::kUnmade; }
     // Empty when ok.
     const char* File() const { return file_; }
+    // Empty when there is none.
+    const char* Detail() const { return detail_; }
 
 private:
     enum class Kind { kFailed, kMissing, kUnmade };
@@ -38,6 +41,7 @@ private:
 
     Kind kind_ = Kind::kFailed;
     char file_[MAX_PATH] = "";
+    char detail_[120] = "";
 };
 
 // What a loader whose return is fixed by its design makes (a surface, a sound slot, a pack's

@@ -1,5 +1,7 @@
 #include "engine/core/memory.h"
 
+#include <cstdio>
+
 #include "engine/core/tell_player.h"
 #include "platform/crt.h"
 #include "platform/memory.h"
@@ -7,8 +9,14 @@
 void* Alloc(size_t bytes)
 {
     void* block = HeapAlloc(GetProcessHeap(), 0, bytes);
-    if (!block)
-        TellPlayer("Malloc failed: %d bytes", static_cast<int>(bytes));
+    if (!block) {
+        // One cause whatever the size: the size goes on the stderr line, the box is said once.
+        char detail[48];
+        snprintf(detail, sizeof detail, "Malloc failed: %d bytes", static_cast<int>(bytes));
+        TellPlayerHow(Telling::kOnce, detail,
+                      "Kelo has run out of memory: what needed it could not be made, and what cannot go on "
+                      "without it says so. Closing other programs leaves Kelo more room.");
+    }
     return block;
 }
 

@@ -10,8 +10,8 @@
 
 namespace {
 
-// Each cause is said once, so few boxes ever wait; past these the next is shown at once rather
-// than lost. Held in place: a box may say that memory ran out.
+// Each cause is said once and an answer follows one action of the player, so few boxes ever wait;
+// past these the next is shown at once rather than lost. Held in place: a box may say that memory ran out.
 constexpr int kHeldBoxes = 16;
 // About three seconds of frames: a screen that does not come to rest does not hold a box back.
 constexpr int kHeldFramesMost = 100;
@@ -51,11 +51,14 @@ void ShowHeld()
 
 // Said on stderr at once, for a run started from a terminal and for a headless one, which shows no
 // box.
-void ShowMessageBox(const char* text)
+void ShowMessageBox(const char* text, const char* detail)
 {
     if (!text)
         text = "";
-    fprintf(stderr, "kelo: %s\n", text);
+    if (detail && *detail)
+        fprintf(stderr, "kelo: %s (%s)\n", text, detail);
+    else
+        fprintf(stderr, "kelo: %s\n", text);
     if (g_holding && g_heldCount < kHeldBoxes) {
         snprintf(g_held[g_heldCount++], kSaidBytes, "%s", text);
         return;

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's one way to show an error to the player: a box over the window, and a line on stderr.
-// The texts come through TellPlayer (tell_player.h), which says each cause once.
-void ShowMessageBox(const char* text);
+// The texts come through TellPlayer (tell_player.h). A detail (null or empty for none) follows the
+// text on the stderr line only: the box says what a player can act on.
+void ShowMessageBox(const char* text, const char* detail = nullptr);
 
 // While a run's frame runs, a box waits to be shown over a drawn screen: one asked for while the
 // screen fades (the player on the way to the menu) or before the first picture is shown over the

@@ -32,6 +32,17 @@ bool OptionsPath(Application* application, String& path)
     return true;
 }
 
+// Keeps the words and the formatted detail as the first note of a kind; false when one is kept.
+bool KeepFirstNote(char* words, size_t wordsSize, char* detail, size_t detailSize, const char* said,
+                   const char* format, va_list args)
+{
+    if (words[0] || !said || !*said)
+        return false;
+    snprintf(words, wordsSize, "%s", said);
+    vsnprintf(detail, detailSize, format, args);
+    return true;
+}
+
 }  // namespace
 
 String OptionsRecord::FilePath(Application* application)
@@ -78,18 +89,18 @@ void OptionsRecord::SetDefaults()
     rotation = 0;
     version = 1;
     tolerated_[0] = 0;
+    toleratedDetail_[0] = 0;
     SetDefaultKeys();
 }
 
-bool OptionsRecord::NoteTolerated(const char* format, ...)
+bool OptionsRecord::NoteTolerated(const char* setting, const char* format, ...)
 {
-    if (tolerated_[0] || !format)
-        return false;
     va_list args;
     va_start(args, format);
-    vsnprintf(tolerated_, sizeof tolerated_, format, args);
+    bool first = KeepFirstNote(tolerated_, sizeof tolerated_, toleratedDetail_, sizeof toleratedDetail_, setting,
+                               format, args);
     va_end(args);
-    return tolerated_[0] != 0;
+    return first;
 }
 
 bool OptionsRecord::Refuse(const char* format, ...)
@@ -103,10 +114,20 @@ bool OptionsRecord::Refuse(const char* format, ...)
     return false;
 }
 
+bool OptionsRecord::RefuseWith(const char* reason, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    KeepFirstNote(refusal_, sizeof refusal_, refusalDetail_, sizeof refusalDetail_, reason, format, args);
+    va_end(args);
+    return false;
+}
+
 void OptionsRecord::NoteLooseFlag(const Archive& archive)
 {
     if (archive.LooseFlagAt() >= 0)
-        NoteTolerated("the flag byte at offset %d is %d, read as 1", static_cast<int>(archive.LooseFlagAt()),
+        NoteTolerated("an on-or-off setting", "the flag byte at offset %d is %d, read as 1",
+                      static_cast<int>(archive.LooseFlagAt()),
                       archive.LooseFlagByte());
 }
 
@@ -115,15 +136,16 @@ void OptionsRecord::CheckLoadedValues()
     auto volume = [this](int32_t& value, const char* what) {
         const int32_t held = std::clamp(value, kVolumeLowest, kVolumeHighest);
         if (held != value)
-            NoteTolerated("the %s %d is outside %d..%d, taken as %d", what, static_cast<int>(value),
+            NoteTolerated(what, "%s %d is outside %d..%d, taken as %d", what, static_cast<int>(value),
                           static_cast<int>(kVolumeLowest), static_cast<int>(kVolumeHighest), static_cast<int>(held));
         value = held;
     };
-    volume(soundVolume, "sound volume");
-    volume(musicVolume, "music volume");
+    volume(soundVolume, "the sound volume");
+    volume(musicVolume, "the music volume");
     // Any other word would make every start fail on the rotation.
     if (rotation != -2 && rotation != 0 && rotation != 1 && rotation != 2) {
-        NoteTolerated("the screen rotation %d is none of -2, 0, 1, 2, taken as automatic", static_cast<int>(rotation));
+        NoteTolerated("the screen rotation", "the screen rotation %d is none of -2, 0, 1, 2, taken as automatic",
+                      static_cast<int>(rotation));
         rotation = -2;
     }
 }
@@ -137,7 +159,7 @@ bool OptionsRecord::Serialize(Stream* stream, bool saving)
     archive.SerializeInt32(version);
     // Written as 1 and never compared: another value is only said.
     if (!saving && version != 1)
-        NoteTolerated("the version word is %u, not 1", version);
+        NoteTolerated("the file's version", "the version word is %u, not 1", version);
     archive.SerializeBool(soundOn);
     archive.SerializeValue(soundVolume);
     archive.SerializeBool(musicOn);
@@ -163,7 +185,7 @@ bool OptionsRecord::Serialize(Stream* stream, bool saving)
     if (cut)
         return Refuse("cut short");
     if (!archive.Succeeded() || !text.Equals(kClosingText))
-        return Refuse("damaged: its settings do not end in %s", kClosingText);
+        return RefuseWith("damaged: its settings do not end where they should", "they do not end in %s", kClosingText);
     NoteLooseFlag(archive);
     CheckLoadedValues();
     return true;
@@ -207,7 +229,7 @@ bool OptionsRecord::ReadRaw(Stream* stream)
     if (stream->Read(block, kRawBlockSize) != kRawBlockSize)
         return Refuse("cut short");
     if (ReadLe32(block) != MakeFourCC("APPS") || ReadLe32(block + 188) != MakeFourCC("APPE"))
-        return Refuse("damaged: its settings are not framed by APPS and APPE");
+        return RefuseWith("damaged: its settings are not where they should be", "they are not framed by APPS and APPE");
     soundOn = block[4] != 0;
     soundVolume = static_cast<int32_t>(ReadLe32(block + 8));
     musicOn = block[12] != 0;
@@ -222,10 +244,10 @@ bool OptionsRecord::ReadRaw(Stream* stream)
         return true;
     uint32_t tag = 0;
     if (stream->ReadUInt32(&tag) != 4 || tag != MakeFourCC("DRVS") || !SerializeDerivedRaw(stream, false))
-        return Refuse("damaged, or cut short: its own block");
+        return RefuseWith("damaged, or cut short", "its own block is not framed by DRVS");
     tag = 0;
     if (stream->ReadUInt32(&tag) != 4 || tag != MakeFourCC("DRVE"))
-        return Refuse("damaged, or cut short: its own block does not end in DRVE");
+        return RefuseWith("damaged, or cut short", "its own block does not end in DRVE");
     return true;
 }
 
@@ -246,10 +268,12 @@ LoadResult OptionsRecord::ReadFile(Application* application, const std::function
     if (why.failed())
         return why;
     refusal_[0] = 0;
+    refusalDetail_[0] = 0;
     tolerated_[0] = 0;
+    toleratedDetail_[0] = 0;
     if (read(file))
         return LoadResult();
-    return LoadResult::Failed(path.CStr(), refusal_[0] ? refusal_ : "damaged");
+    return LoadResult::Failed(path.CStr(), refusal_[0] ? refusal_ : "damaged", refusalDetail_);
 }
 
 bool OptionsRecord::Save(Application* application)

@@ -56,16 +56,21 @@ public:
     uint32_t version = 1;
 
     // The first word of the loaded file that was out of its range and read tolerantly (a flag
-    // byte of 2 read as 1, a volume held to 0..100), said once by whoever loaded it; empty when none.
+    // byte of 2 read as 1, a volume held to 0..100), said once by whoever loaded it: the setting in
+    // the player's words ("the sound volume"), and its value and how it is read for the stderr line;
+    // empty when none.
     const char* ToleratedWord() const { return tolerated_; }
+    const char* ToleratedDetail() const { return toleratedDetail_; }
     // Notes such a word; the first note of a file stands. True when this one is the first.
-    bool NoteTolerated(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    bool NoteTolerated(const char* setting, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 protected:
     // Keeps loaded values in range: volumes 0..100, rotation -2 (automatic), 0, 1 or 2.
     void CheckLoadedValues();
     // A read that finds the file damaged notes why and answers false.
     bool Refuse(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // The same, why in the player's words and the word that is wrong for the stderr line.
+    bool RefuseWith(const char* reason, const char* format, ...) __attribute__((format(printf, 3, 4)));
     // A flag byte the archive read as 1 from another non-zero value is noted, by its offset.
     void NoteLooseFlag(const Archive& archive);
 
@@ -74,5 +79,7 @@ private:
     LoadResult ReadFile(Application* application, const std::function<bool(PackMemoryFile&)>& read);
 
     char refusal_[120] = "";
+    char refusalDetail_[120] = "";
     char tolerated_[160] = "";
+    char toleratedDetail_[160] = "";
 };

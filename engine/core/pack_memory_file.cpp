@@ -2,11 +2,13 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "engine/core/application.h"
 #include "engine/core/disk_file.h"
+#include "engine/core/file_failures.h"
 #include "engine/core/memory.h"
 #include "engine/core/strings.h"
 #include "engine/core/zip_pack.h"
@@ -85,8 +87,17 @@ LoadResult PackMemoryFile::OpenFromPacks(Application* application, const char* n
     }
     if (!shown.IsEmpty())
         shownName_ = shown;
-    if (!found)
-        return LoadResult::Missing(shownName_.CStr(), "not in the packs");
+    if (!found) {
+        // The packs looked in, by name: where the player would put the file back.
+        char reason[120];
+        int at = snprintf(reason, sizeof reason, "not in the packs beside the program");
+        for (int i = 0; i < 3 && chain[i] && at > 0 && at < static_cast<int>(sizeof reason); ++i)
+            at += snprintf(reason + at, sizeof reason - static_cast<size_t>(at), "%s%s", i == 0 ? " (" : ", ",
+                           ShownName(chain[i]->GetPath().CStr()).Name());
+        if (at > 0 && at < static_cast<int>(sizeof reason) && chain[0])
+            snprintf(reason + at, sizeof reason - static_cast<size_t>(at), ")");
+        return LoadResult::Missing(shownName_.CStr(), reason);
+    }
     int32_t size = 0;
     if (found->GetEntrySize(index, &size) != kPackOk || size > kMaxFileBytes)
         return LoadResult::Failed(shownName_.CStr(), "damaged in its pack, or too large");

@@ -1,5 +1,7 @@
 #include "engine/core/record_store.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -14,6 +16,17 @@
 
 namespace {
 constexpr int32_t kCopyBlock = 4096;
+
+// Why the store is damaged in the player's words, the word that is wrong for the stderr line.
+__attribute__((format(printf, 3, 4))) LoadResult Damaged(const char* path, const char* reason, const char* format, ...)
+{
+    char detail[120];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(detail, sizeof detail, format, args);
+    va_end(args);
+    return LoadResult::Failed(path, reason, detail);
+}
 }  // namespace
 
 bool StoreFileExists(const char* path)
@@ -82,8 +95,8 @@ LoadResult RecordFile::Load()
         damage_ = LoadResult::Failed(path_.CStr(), "its size cannot be read");
     else if (size > kMaxStoreBytes)
         damage_ = LoadResult::TooLarge(path_.CStr(), kMaxStoreBytes);
-    else if (const char* wrong = LoadTable(size))
-        damage_ = LoadResult::Failed(path_.CStr(), wrong);
+    else
+        damage_ = LoadTable(size);
     if (damage_.failed()) {
         // Set aside at the close, with a whole empty store in its place: said once, and a
         // store that is there stays there.
@@ -96,34 +109,40 @@ LoadResult RecordFile::Load()
 }
 
 // Every size and offset is checked against the file before it is used.
-const char* RecordFile::LoadTable(int32_t fileSize)
+LoadResult RecordFile::LoadTable(int32_t fileSize)
 {
-    constexpr const char* kCut = "cut short";
-    constexpr const char* kOutside = "cut short, or damaged: a record lies past its end";
-    constexpr const char* kUntiled = "damaged: its records do not follow one another to its end";
+    const LoadResult cut = LoadResult::Failed(path_.CStr(), "cut short");
+    const char* path = path_.CStr();
+    constexpr const char* kOutside = "cut short, or damaged";
+    constexpr const char* kUntiled = "damaged: its games do not follow one another to its end";
     int32_t n = 0;
     if (input_->ReadInt32(&n) != 4)
-        return kCut;
+        return cut;
     // An empty store is its count alone: more after a count of 0 is a store damaged, say zeroed.
     if (n == 0)
-        return fileSize == 4 ? nullptr : "damaged: its record count is 0, yet more follows";
+        return fileSize == 4 ? LoadResult()
+                             : Damaged(path, "damaged: its list of games is empty, yet more follows",
+                                       "its record count is 0, yet %d bytes follow", static_cast<int>(fileSize - 4));
     if (n < 1 || n > kMaxRecords)
-        return "damaged: its record count is outside 1..99";
+        return Damaged(path, "damaged: its count of games is impossible", "its record count %d is outside 1..%d",
+                       static_cast<int>(n), kMaxRecords);
     int64_t tableEnd = 4 + 8 * static_cast<int64_t>(n);
     if (tableEnd > fileSize)
-        return kCut;
+        return cut;
     for (int i = 0; i < n; ++i) {
         int32_t size = 0, offset = 0;
         if (input_->ReadInt32(&size) != 4 || input_->ReadInt32(&offset) != 4)
-            return kCut;
+            return cut;
         // A record is read whole when it is asked for: none the game writes comes near the bound.
         if (size < 0 || size > kMaxFileBytes || offset < tableEnd)
-            return "damaged: its record table holds an impossible size or offset";
+            return Damaged(path, "damaged: its list of games is impossible", "record %d: %d bytes at offset %d", i + 1,
+                           static_cast<int>(size), static_cast<int>(offset));
         if (offset > fileSize - 8)
-            return kOutside;
+            return Damaged(path, kOutside, "record %d lies past the file's end, at offset %d", i + 1,
+                           static_cast<int>(offset));
         auto* entry = new (std::nothrow) RecordEntry();
         if (!entry)
-            return "too large for the memory left";
+            return LoadResult::Failed(path_.CStr(), "too large for the memory left");
         entry->recordOffset = offset;
         entry->size = size;
         entries_[count_++] = entry;
@@ -135,24 +154,30 @@ const char* RecordFile::LoadTable(int32_t fileSize)
     for (int i = 0; i < count_; ++i) {
         RecordEntry* entry = entries_[i];
         if (entry->recordOffset != next)
-            return kUntiled;
+            return Damaged(path, kUntiled, "record %d starts at offset %d, not at %lld", i + 1,
+                           static_cast<int>(entry->recordOffset), static_cast<long long>(next));
         int32_t length = -1;
         if (!input_->Seek(entry->recordOffset, kSeekStart) || input_->ReadInt32(&entry->id) != 4 ||
             input_->ReadInt32(&length) != 4)
-            return kCut;
+            return cut;
         if (length < 0 || length >= kMaxRecordName)
-            return "damaged: a record name length outside 0..98";
+            return Damaged(path, "damaged: the name of a game in it is impossible",
+                           "record %d's name length %d is outside 0..%d", i + 1, static_cast<int>(length),
+                           kMaxRecordName - 1);
         int64_t dataOffset = static_cast<int64_t>(entry->recordOffset) + 8 + length;
         if (dataOffset + entry->size > fileSize)
-            return kOutside;
+            return Damaged(path, kOutside, "record %d's %d bytes run past the file's end", i + 1,
+                           static_cast<int>(entry->size));
         if (length > 0 && input_->Read(name, length) != length)
-            return kCut;
+            return cut;
         name[length] = 0;
         entry->name.Assign(name);
         entry->dataOffset = static_cast<int32_t>(dataOffset);
         next = dataOffset + entry->size;
     }
-    return next == fileSize ? nullptr : kUntiled;
+    return next == fileSize ? LoadResult()
+                            : Damaged(path, kUntiled, "its games end at offset %lld of its %d bytes",
+                                      static_cast<long long>(next), static_cast<int>(fileSize));
 }
 
 void RecordFile::LetGo()
@@ -273,7 +298,7 @@ bool RecordFile::Save()
     }
     DWORD error = ok ? ERROR_SUCCESS : GetLastError();
     // What could not be read is never written over: it is kept aside, or the store stays as it is.
-    if (ok && damage_.failed() && !SetAsideDamaged(path_.CStr(), damage_.Reason())) {
+    if (ok && damage_.failed() && !SetAsideDamaged(path_.CStr(), damage_.Reason(), damage_.Detail())) {
         DeleteFile(temporary.CStr());
         return false;
     }

@@ -71,8 +71,8 @@ public:
 private:
     void Empty();
     void DropInput();
-    // Null when the table is whole, else what is wrong with it.
-    const char* LoadTable(int32_t fileSize);
+    // Ok when the table is whole, else what is wrong with it.
+    LoadResult LoadTable(int32_t fileSize);
     bool WriteAll(DiskFile& out, int32_t* written);
 
     Application* application_;

@@ -49,17 +49,17 @@ DWORD WriteCopy(const char* path, const char* temporary)
 
 }  // namespace
 
-bool SetAsideDamaged(const char* path, const char* reason)
+bool SetAsideDamaged(const char* path, const char* reason, const char* detail)
 {
     if (!path || !*path)
         return false;
     char kept[MAX_PATH];
     DWORD error = ERROR_SUCCESS;
     if (MoveToFreeName(path, path, kept, sizeof kept, &error)) {
-        ReportSetAside(path, kept, reason);
+        ReportSetAside(path, kept, reason, detail);
         return true;
     }
-    ReportSetAsideFailure(path, error, reason);
+    ReportSetAsideFailure(path, error, reason, detail);
     return false;
 }
 

@@ -10,9 +10,9 @@
 constexpr int kSetAsideNames = 10;
 
 // Moves whatever lies at path (a file, a folder, a pipe) to the first free name and says where,
-// with the reason it could not be read when given. False when no name is free or the move failed:
-// the thing stays where it is and it is said why.
-bool SetAsideDamaged(const char* path, const char* reason = nullptr);
+// with the reason it could not be read when given (and its detail, for the stderr line). False when
+// no name is free or the move failed: the thing stays where it is and it is said why.
+bool SetAsideDamaged(const char* path, const char* reason = nullptr, const char* detail = nullptr);
 
 // Copies the file at path, which stays where it is and in use, to the first free of the same
 // names: written whole beside it, flushed, then moved there, never over an earlier one. The path of

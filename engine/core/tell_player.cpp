@@ -44,26 +44,42 @@ bool AlreadySaid(const char* text)
     return false;
 }
 
-}  // namespace
-
-void TellPlayer(const char* format, ...)
+void Say(Telling how, const char* detail, const char* format, va_list args)
 {
     char text[kSaidBytes];
-    va_list args;
-    va_start(args, format);
     vsnprintf(text, sizeof text, format, args);
-    va_end(args);
     char said[kSaidBytes];
     EscapeForPlayer(text, said, sizeof said);
-    if (g_telling) {
-        ShowMessageBox(said);
+    char detailSaid[kSaidBytes] = "";
+    if (detail && *detail)
+        EscapeForPlayer(detail, detailSaid, sizeof detailSaid);
+    if (how == Telling::kEachTime || g_telling) {
+        ShowMessageBox(said, detailSaid);
         return;
     }
     g_telling = true;
     bool before = AlreadySaid(said);
     g_telling = false;
     if (!before)
-        ShowMessageBox(said);
+        ShowMessageBox(said, detailSaid);
+}
+
+}  // namespace
+
+void TellPlayer(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    Say(Telling::kOnce, nullptr, format, args);
+    va_end(args);
+}
+
+void TellPlayerHow(Telling how, const char* detail, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    Say(how, detail, format, args);
+    va_end(args);
 }
 
 void ForgetWhatWasSaid()

@@ -49,13 +49,14 @@ bool BeginRun(HINSTANCE instance, int show)
         app = CreateApplication();
         g_application = app;
         if (!app)
-            TellPlayer("Kelo cannot start: no memory left.");
+            TellPlayer("Kelo cannot start: no memory left. Your saved games are left as they were.");
         HoldMessageBoxes(app != nullptr);
     }
     if (!app || !AppInit(g_mainWindow)) {
         // A start that fails without a word (memory, the window's picture) still says so.
         if (app && !SaidAnything())
-            TellPlayer("Kelo cannot start: no memory left for its screen, or its window cannot show a picture.");
+            TellPlayer("Kelo cannot start: no memory left for its screen, or its window cannot show a picture. "
+                       "Your saved games are left as they were.");
         HoldMessageBoxes(false);
         delete app;
         g_application = nullptr;

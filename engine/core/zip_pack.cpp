@@ -87,6 +87,7 @@ LoadedValue<int> ZipPack::Open(const char* path)
 int ZipPack::OpenPack(const char* path, DWORD* error)
 {
     Close();
+    path_.Assign(path);
     const char* last = path ? strrchr(path, '\\') : nullptr;
     if (last) {
         size_t n = static_cast<size_t>(last - path) + 1;

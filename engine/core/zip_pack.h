@@ -40,6 +40,8 @@ public:
     // A result code, with why a pack that will not open failed.
     virtual LoadedValue<int> Open(const char* path);
     virtual void GetFolder(String& out);
+    // The path the pack was opened from, for naming it to the player.
+    const String& GetPath() const { return path_; }
 
 private:
     struct IndexItem {
@@ -65,4 +67,5 @@ private:
     DiskFile* file_ = nullptr;
     int32_t fileSize_ = 0;
     String folder_;
+    String path_;
 };

@@ -5,6 +5,8 @@
 
 #include <jpeglib.h>
 #include <jerror.h>
+// For the marker reader's count of bytes skipped, which it offers to applications.
+#include <jpegint.h>
 
 #include "engine/core/load_result.h"
 #include "engine/core/memory.h"
@@ -24,6 +26,7 @@ struct JpegErrorManager {
     jpeg_error_mgr pub;
     jmp_buf jump;
     bool cutShort;
+    bool noMemory;
 };
 
 struct JpegStreamSource {
@@ -36,7 +39,13 @@ struct JpegStreamSource {
 void JpegErrorExit(j_common_ptr info)
 {
     auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
-    errors->cutShort = info->err->msg_code == JERR_INPUT_EOF;
+    // Data that ends early is cut short. Junk that runs to the end is no picture: bytes skipped in
+    // search of a marker when it ends, or warned about as corrupt on the way.
+    const jpeg_marker_reader* marker =
+        info->is_decompressor ? reinterpret_cast<j_decompress_ptr>(info)->marker : nullptr;
+    errors->cutShort = info->err->msg_code == JERR_INPUT_EOF && info->err->num_warnings == 0 &&
+                       !(marker && marker->discarded_bytes > 0);
+    errors->noMemory = info->err->msg_code == JERR_OUT_OF_MEMORY;
     longjmp(errors->jump, 1);
 }
 
@@ -83,6 +92,7 @@ struct Decoded {
     int width = 0;
     int height = 0;
     bool cutShort = false;  // refused because the data ends before the picture does
+    bool noMemory = false;  // refused for want of memory, not for the file's bytes
 };
 
 // alphaOnly: one byte per pixel from the first channel; else 16-bit pixel words.
@@ -93,6 +103,7 @@ bool DecodeJpeg(Stream* stream, bool alphaOnly, image_decode::Target target, int
     JpegErrorManager errors;
     JOCTET* volatile sourceBuffer = static_cast<JOCTET*>(Alloc(kSourceBufferSize));
     uint8_t* volatile image = nullptr;
+    out->noMemory = !sourceBuffer;
     if (!sourceBuffer)
         return false;
 
@@ -100,8 +111,10 @@ bool DecodeJpeg(Stream* stream, bool alphaOnly, image_decode::Target target, int
     errors.pub.error_exit = JpegErrorExit;
     errors.pub.output_message = JpegOutputMessage;
     errors.cutShort = false;
+    errors.noMemory = false;
     if (setjmp(errors.jump)) {
         out->cutShort = errors.cutShort;
+        out->noMemory = errors.noMemory;
         jpeg_destroy_decompress(&info);
         Free(image);
         Free(sourceBuffer);
@@ -137,6 +150,7 @@ bool DecodeJpeg(Stream* stream, bool alphaOnly, image_decode::Target target, int
         size_t bytes = w * h * (alphaOnly ? 1 : 2);
         image = static_cast<uint8_t*>(Alloc(bytes));
         ok = image != nullptr;
+        out->noMemory = !ok;
         if (ok)
             memset(image, 0, bytes);
     }
@@ -190,7 +204,8 @@ LoadedValue<Surface*> LoadJpegInto(Application* app, const char* path, Surface* 
     Decoded decoded;
     bool ok = DecodeJpeg(file.get(), alphaOnly, {surface->GetOrientation(), surface->GetFormat()}, requiredWidth,
                          requiredHeight, &decoded);
-    LoadResult damaged = ok                  ? LoadResult()
+    LoadResult damaged = ok                 ? LoadResult()
+                         : decoded.noMemory ? file->Refused("too large for the memory left")
                          : decoded.cutShort ? file->Refused("damaged: the picture is cut short")
                                             : file->Refused("damaged: not a JPEG image that can be read");
     // A plane of another size than its image's pixels is none of theirs.

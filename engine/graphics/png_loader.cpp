@@ -37,16 +37,19 @@ struct Decoded {
     int width = 0;
     int height = 0;
     bool translucent = false;
+    bool noMemory = false;  // refused for want of memory, not for the file's bytes
 };
 
 // alphaOnly: only the alpha bytes; else pixel words and alpha bytes.
 bool DecodePng(Stream* stream, bool alphaOnly, image_decode::Target target, Decoded* out)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    out->noMemory = !png;
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
+        out->noMemory = true;
         png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
@@ -86,6 +89,7 @@ bool DecodePng(Stream* stream, bool alphaOnly, image_decode::Target target, Deco
         alpha = static_cast<uint8_t*>(Alloc(w * h));
         row = static_cast<uint8_t*>(Alloc(4 * w));
         ok = (alphaOnly || pixels) && alpha && row;
+        out->noMemory = !ok;
     }
     if (!ok) {
         png_destroy_read_struct(&png, &info, nullptr);
@@ -135,7 +139,9 @@ LoadedValue<Surface*> LoadPngInto(Application* app, const char* path, Surface* t
         return {nullptr, begun};
     Decoded d;
     bool ok = DecodePng(file.get(), alphaOnly, {surface->GetOrientation(), surface->GetFormat()}, &d);
-    LoadResult damaged = ok ? LoadResult() : file->Refused("damaged: not a PNG image that can be read");
+    LoadResult damaged = ok           ? LoadResult()
+                         : d.noMemory ? file->Refused("too large for the memory left")
+                                      : file->Refused("damaged: not a PNG image that can be read");
     // A plane of another size than its image's pixels is none of theirs.
     LoadResult unfit = alphaOnly ? LoadResult::Missing(file->GetShownName(), "does not fit its image")
                                  : LoadResult::Failed(file->GetShownName(), "too large");

@@ -127,8 +127,11 @@ bool DialogWidget::RunAction(UiAction* action)
 void DialogWidget::RunCreateStep(UiActionStep* step)
 {
     WidgetDesc* desc = layout_ ? layout_->FindDesc(step->target.CStr()) : nullptr;
-    if (!desc)
+    if (!desc) {
+        if (layout_)
+            OnDialogLack(layout_->shownName.CStr(), step->target.CStr());
         return;
+    }
     // Never closes by itself; the fade-out stays for the undo that closes it.
     step->placement.outTime = Fixed::Raw(-256);
     ScriptWidget* widget = CreateChild(desc, &step->placement);
@@ -137,6 +140,12 @@ void DialogWidget::RunCreateStep(UiActionStep* step)
     ApplyAlignment(widget);
     if (step->placement.fadeIn)
         widget->StartFadeIn(step->placement.inDelay, step->placement.inDuration);
+}
+
+void DialogWidget::OnDialogLack(const char* file, const char* dialog)
+{
+    if (auto* parent = dynamic_cast<DialogWidget*>(parent_))
+        parent->OnDialogLack(file, dialog);
 }
 
 void DialogWidget::RunDestroyStep(UiActionStep* step)

@@ -78,6 +78,9 @@ protected:
     bool StepFocusFrom(int direction);
     bool IsFocusCandidate(Widget* child);
     bool IsBuildable(const WidgetDesc* childDesc);
+    // A dialog an action would open that the layout file (as its pack names it) lacks: damage of
+    // the file, passed up to the screen, which says it; nothing happens at the top.
+    virtual void OnDialogLack(const char* file, const char* dialog);
     // What one build shares with every dialog it nests: the placements visited so far and the
     // document's names, indexed on the first lookup.
     struct BuildState {

@@ -268,12 +268,17 @@ LoadResult GameApp::LoadLanguage()
     if (why.failed())
         return why;
     StringTable* table = GetLanguageTable();
+    // A table without a language (empty, or junk) is its own damage, never global.opt's.
+    if (table->GetLanguageCount() < 1)
+        return table->Refused("damaged: it holds no language");
     ProfileStore* profiles = GetProfiles();
     if (profiles) {
         // Taken as the first, and said when it is the first word of global.opt read so.
         if (profiles->language < 0 || profiles->language >= table->GetLanguageCount()) {
-            if (profiles->NoteTolerated("the language %d is not in the table, taken as 0", profiles->language))
-                ReportToleratedWord(OptionsRecord::FilePath(this).CStr(), profiles->ToleratedWord());
+            if (profiles->NoteTolerated("the language", "the language %d is not in the table, taken as 0",
+                                        profiles->language))
+                ReportToleratedWord(OptionsRecord::FilePath(this).CStr(), profiles->ToleratedWord(),
+                                    profiles->ToleratedDetail());
             profiles->language = 0;
         }
         table->SelectLanguage(profiles->language);

@@ -176,9 +176,10 @@ public:
     // Cuts the current picture into the four quake pieces at their layout offsets.
     LoadResult CaptureQuakePieces();
     // A file that failed after start-up, said with what it was for (the player sees it in the
-    // window too), once, as everything said is. BackToMenu: the screen or level the player was on
-    // the way to needs it, so the player is left on the menu, and the progress is saved. TellOnce:
-    // a picture that only decorates a screen that goes on without it.
+    // window too). BackToMenu: the screen or level the player was on the way to needs it, so the
+    // player is left on the menu, and the progress is saved; said each time, as it answers the
+    // player's own step. TellOnce: a picture that only decorates a screen that goes on without it,
+    // said once a run.
     void BackToMenu(const char* what, const LoadResult& why);
     void TellOnce(const char* what, const LoadResult& why);
     LayoutRegistry& GetLayoutRegistry() { return layoutRegistry_; }

@@ -292,8 +292,7 @@ bool GameApp::ShowStartMenu()
         if (why.IsUnmade())
             TellPlayer("cannot build the start menu: it could not be made; %s.", kCannotGoOn);
         else
-            TellPlayer("cannot build the start menu: %s: %s; %s.", ShownName(why.File()).CStr(), why.Reason(),
-                       kCannotGoOn);
+            ReportLoadFailure("start menu", why, kCannotGoOn);
         RequestQuit(1);
         return false;
     }

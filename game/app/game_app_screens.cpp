@@ -118,7 +118,7 @@ LoadResult GameApp::ShowGameplay(bool startLevel)
 
 void GameApp::BackToMenu(const char* what, const LoadResult& why)
 {
-    ReportLoadFailure(what, why, kBackAtTheMenu);
+    ReportLoadFailure(what, why, kBackAtTheMenu, Telling::kEachTime);
     if (ShowStartMenu())
         SaveResumeState();
 }

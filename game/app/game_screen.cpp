@@ -1,7 +1,9 @@
 #include "game/app/game_screen.h"
 
+#include <cstdio>
 #include <new>
 
+#include "engine/core/file_failures.h"
 #include "engine/graphics/fill_lines.h"
 #include "engine/graphics/surface.h"
 #include "engine/ui/widget_desc.h"
@@ -23,6 +25,26 @@ constexpr int kFadeFull = 255;
 constexpr int32_t kZoomOne = 65536;
 constexpr int32_t kZoomMax = 2 * 65536;
 constexpr int32_t kZoomOutSpeed = -4915;  // 0.075 a step
+
+// What the player cannot do without each dialog the player opens; the others the game shows by itself.
+struct DialogUse {
+    const char* dialog;
+    const char* lost;
+};
+const DialogUse kPlayersDialogs[] = {
+    {"dlg_lang", "the language cannot be changed"},
+    {"dlg_graphics", "the graphics cannot be set"},
+    {"dlg_options", "the options cannot be opened"},
+    {"dlg_players", "no other player can be chosen"},
+    {"dlg_EditPlayer", "no player's name can be entered"},
+    {"dlg_remove_user", "no player can be removed"},
+    {"dlg_same_name", "Kelo cannot say that the name is taken"},
+    {"dlg_help", "the help cannot be shown"},
+    {"dlg_support", "the support page cannot be shown"},
+    {"dlg_pause", "the game cannot be paused"},
+    {"dlg_continue_adventure", "the saved adventure cannot be offered"},
+    {"dlg_continue_gauntlet", "the saved gauntlet cannot be offered"},
+};
 
 // One axis of the pan: toward the target by at most the speed. A speed of 0 would never arrive.
 Fixed PanToward(Fixed position, Fixed target, Fixed speed)
@@ -83,6 +105,22 @@ void GameScreen::OnLayoutLack(const LoadResult& why)
     GameApp* app = GetGameApp();
     if (app && !app->IsMakingScreen())
         app->TellOnce("screen's layout", why);
+}
+
+void GameScreen::OnDialogLack(const char* file, const char* dialog)
+{
+    char reason[120];
+    snprintf(reason, sizeof reason, "damaged: it lacks the dialog \"%s\"", dialog ? dialog : "");
+    LoadResult why = LoadResult::Failed(file, reason);
+    KeepLoadFailure(why);
+    const DialogUse* use = nullptr;
+    for (const DialogUse& known : kPlayersDialogs)
+        if (SameText(known.dialog, dialog))
+            use = &known;
+    FilePlace place(why.File());
+    TellPlayerHow(use ? Telling::kEachTime : Telling::kOnce, FailureDetail(why, place).CStr(),
+                  "%s: %s: %s. Your progress and settings are kept.",
+                  use ? use->lost : "the screen goes on without one of its dialogs", place.Said(), why.Reason());
 }
 
 bool GameScreen::OnPointer(int x, int y, int kind)

@@ -53,6 +53,9 @@ protected:
     GameApp* GetGameApp() const;
     // Once the screen is made, what its layout lacks is said as well as kept.
     void OnLayoutLack(const LoadResult& why) override;
+    // A dialog the layout lacks is said with what cannot be done without it: each time for one the
+    // player opens, once a run for one the game shows by itself.
+    void OnDialogLack(const char* file, const char* dialog) override;
     // Every button of the start menu's layout but the web page's has the menu's own look.
     bool IsStartMenuButton(const WidgetDesc* desc);
     // The maps' buttons, the gauntlet's mode radios and its switch have looks of their own.

@@ -78,7 +78,7 @@ bool ProfileStore::SerializeGameBlock(Stream* stream, bool saving)
         gameVersion_ = 1;
     archive.SerializeInt32(gameVersion_);
     if (!saving && gameVersion_ != 1) {
-        NoteTolerated("the game block's version word is %u, taken as 1", gameVersion_);
+        NoteTolerated("the file's version", "the game block's version word is %u, taken as 1", gameVersion_);
         gameVersion_ = 1;
     }
     archive.SerializeValue(count_);
@@ -112,21 +112,27 @@ bool ProfileStore::SerializeGameBlock(Stream* stream, bool saving)
 bool ProfileStore::PlayersWhole()
 {
     if (count_ < 0 || count_ > kMaxPlayers)
-        return Refuse("the player count %d is outside 0..%d", count_, kMaxPlayers);
+        return RefuseWith("damaged: its count of players is impossible", "the player count %d is outside 0..%d", count_,
+                          kMaxPlayers);
+    // Before the current player: a count worn down (zeroed) leaves its players past it, which is
+    // what is wrong, not the current one.
+    for (int i = count_; i < kMaxPlayers; ++i) {
+        if (players_[i].name[0] != 0 || players_[i].id >= 0)
+            return RefuseWith("damaged: it holds a player past its count of players",
+                              "slot %d, past the player count %d, holds a player", i + 1, count_);
+    }
     if (current_ < -1 || current_ >= count_ || (current_ == -1 && count_ > 0))
-        return Refuse("the current player %d is outside %d..%d", current_, count_ > 0 ? 0 : -1, count_ - 1);
-    for (int i = 0; i < kMaxPlayers; ++i) {
+        return RefuseWith("damaged: the player chosen last is none of its players",
+                          "the current player %d is outside %d..%d", current_, count_ > 0 ? 0 : -1, count_ - 1);
+    for (int i = 0; i < count_; ++i) {
         const PlayerRecord& player = players_[i];
-        if (i >= count_) {
-            if (player.name[0] != 0 || player.id >= 0)
-                return Refuse("slot %d, past the player count %d, holds a player", i + 1, count_);
-            continue;
-        }
         if (player.id < 0 || player.id >= kPlayerIdLimit)
-            return Refuse("player %d's id %d is outside 0..%d", i + 1, player.id, kPlayerIdLimit - 1);
+            return RefuseWith("damaged: a player's number is one Kelo never gives",
+                              "player %d's id %d is outside 0..%d", i + 1, player.id, kPlayerIdLimit - 1);
         for (int k = 0; k < i; ++k) {
             if (players_[k].id == player.id)
-                return Refuse("players %d and %d share the id %d", k + 1, i + 1, player.id);
+                return RefuseWith("damaged: two players have the same number", "players %d and %d share the id %d",
+                                  k + 1, i + 1, player.id);
         }
     }
     return true;
@@ -142,23 +148,25 @@ bool ProfileStore::CheckLoadedGameValues()
         if (i >= count_) {
             player.Reset();
         } else if (player.mode < 0 || player.mode > 1) {
-            NoteTolerated("player %d's game mode %d is outside 0..1, taken as 0", i + 1, player.mode);
+            NoteTolerated("a player's game mode", "player %d's game mode %d is outside 0..1, taken as 0", i + 1,
+                          player.mode);
             player.mode = 0;
         }
     }
     if (graphicsQuality < kLowestQuality || graphicsQuality > kHighestQuality) {
-        NoteTolerated("the graphics quality %d is outside %d..%d, taken as %d", graphicsQuality, kLowestQuality,
-                      kHighestQuality, kLowestQuality);
+        NoteTolerated("the graphics quality", "the graphics quality %d is outside %d..%d, taken as %d", graphicsQuality,
+                      kLowestQuality, kHighestQuality, kLowestQuality);
         graphicsQuality = kLowestQuality;
     }
     // Used at start when a portrait screen is turned: any other word would fail every start there.
     if (autoOrientation < 0 || autoOrientation > 2) {
-        NoteTolerated("the remembered orientation %d is outside 0..2, taken as 1", autoOrientation);
+        NoteTolerated("the screen's remembered orientation",
+                      "the remembered orientation %d is outside 0..2, taken as 1", autoOrientation);
         autoOrientation = 1;
     }
     // Past the table's last column is known once the table is loaded (GameApp::LoadLanguage).
     if (language < 0) {
-        NoteTolerated("the language %d is not in the table, taken as 0", language);
+        NoteTolerated("the language", "the language %d is not in the table, taken as 0", language);
         language = 0;
     }
     return true;

@@ -220,10 +220,13 @@ bool GameApp::ResumeGame(int mode)
     if (restored.how == Restored::kNotMade) {
         String name;
         GetProfiles()->GetPlayerName(GetProfiles()->GetCurrentIndex(), name);
-        TellPlayer("the saved %s of %s cannot be continued: %s could not be loaded: %s. The saved game is kept for "
-                   "when that file is whole, and you are back at the menu.",
-                   mode == 1 ? "gauntlet" : "adventure", name.CStr() ? name.CStr() : "the player",
-                   ShownName(restored.why.File()).CStr(), restored.why.Reason());
+        // The answer to Continue, each time it is chosen.
+        FilePlace place(restored.why.File());
+        TellPlayerHow(Telling::kEachTime, FailureDetail(restored.why, place).CStr(),
+                      "the saved %s of %s cannot be continued: %s could not be loaded: %s. The saved game is kept "
+                      "for when that file is whole, and you are back at the menu.",
+                      mode == 1 ? "gauntlet" : "adventure", name.CStr() ? name.CStr() : "the player", place.Said(),
+                      restored.why.Reason());
     }
     return restored.how != Restored::kUnreadable && restored.how != Restored::kNotMade;
 }
@@ -282,9 +285,11 @@ void GameApp::DropUnreadableRecord(int mode)
     const char* who = name.CStr() ? name.CStr() : "the player";
     const char* in = store.Folder()[0] ? " in the folder " : "";
     if (copy.failed()) {
-        TellPlayer("the saved %s of %s could not be read back from %s%s%s. It is left there as it is, since no copy of "
-                   "the file could be kept first: %s; it cannot be continued.",
-                   game, who, store.Name(), in, store.Folder(), copy.Reason());
+        // The answer to Continue, each time it is chosen.
+        TellPlayerHow(Telling::kEachTime, nullptr,
+                      "the saved %s of %s could not be read back from %s%s%s. It is left there as it is, since no "
+                      "copy of the file could be kept first: %s; it cannot be continued.",
+                      game, who, store.Name(), in, store.Folder(), copy.Reason());
         return;
     }
     const char* goesOn = mode == 1 ? "the ranks and scores are kept" : "the adventure goes on from the stage reached";

@@ -147,7 +147,7 @@ void GameApp::MatchSavesToPlayers()
     SayUnmatchedSaves(unmatched_, *profiles, path, true);
 }
 
-void SayUnmatchedSaves(const UnmatchedSaves& found, ProfileStore& profiles, const char* storePath, bool detail)
+void SayUnmatchedSaves(const UnmatchedSaves& found, ProfileStore& profiles, const char* storePath, bool atStart)
 {
     if (found.kind == UnmatchedSaves::Kind::kNone || found.player < 0 || found.player >= kMaxPlayers)
         return;
@@ -157,6 +157,7 @@ void SayUnmatchedSaves(const UnmatchedSaves& found, ProfileStore& profiles, cons
     const PlayerRecord& player = *profiles.GetPlayer(found.player);
     ShownName store(storePath && *storePath ? storePath : "saveresume.dat");
     const RecordHead& record = found.record;
+    const Telling how = atStart ? Telling::kOnce : Telling::kEachTime;
     char line[kSaidBytes];
     if (found.kind == UnmatchedSaves::Kind::kUnderNoPlayer) {
         snprintf(line, sizeof line,
@@ -164,10 +165,11 @@ void SayUnmatchedSaves(const UnmatchedSaves& found, ProfileStore& profiles, cons
                  "the record under key %d (\"%s\") belongs to no player",
                  store.Name(), GameApp::ResumeKey(player.id, 0), found.player + 1, player.id, player.progress[0].stage,
                  record.id, record.name);
-        TellPlayer("%s's saved adventure could not be matched: %s holds none under that player, but one under no "
-                   "player's name, which it cannot give to anyone. Both %s and global.opt are kept as they are in "
-                   "the folder %s; Continue goes on from the stage %s reached.",
-                   who, store.Name(), store.Name(), store.Folder(), who);
+        TellPlayerHow(how, line,
+                      "%s's saved adventure could not be matched: %s holds none under that player, but one under no "
+                      "player's name, which it cannot give to anyone. Both %s and global.opt are kept as they are in "
+                      "the folder %s; Continue goes on from the stage %s reached.",
+                      who, store.Name(), store.Name(), store.Folder(), who);
     } else {
         snprintf(line, sizeof line,
                  "%s: the record under key %d (\"%s\", screen %d, level %d) does not fit player %d (id %d), whose %s "
@@ -175,15 +177,11 @@ void SayUnmatchedSaves(const UnmatchedSaves& found, ProfileStore& profiles, cons
                  store.Name(), record.id, record.name, record.wordCount > 0 ? record.words[0] : 0,
                  record.wordCount > 1 ? record.words[1] : 0, found.player + 1, player.id, ModeWord(found.mode),
                  player.progress[found.mode].stage);
-        TellPlayer("%s's saved %s could not be matched: the one %s holds under that player does not fit that "
-                   "player's %s in global.opt, so it cannot be given to anyone. Both files are kept as they are in the "
-                   "folder %s; it is not continued, and only a new %s would replace it.",
-                   who, ModeWord(found.mode), store.Name(), ModeWord(found.mode), store.Folder(), ModeWord(found.mode));
+        TellPlayerHow(how, line,
+                      "%s's saved %s could not be matched: the one %s holds under that player does not fit that "
+                      "player's %s in global.opt, so it cannot be given to anyone. Both files are kept as they are in "
+                      "the folder %s; it is not continued, and only a new %s would replace it.",
+                      who, ModeWord(found.mode), store.Name(), ModeWord(found.mode), store.Folder(),
+                      ModeWord(found.mode));
     }
-    // The keys and levels are for whoever mends the files, on stderr only.
-    if (!detail)
-        return;
-    char said[kSaidBytes];
-    EscapeForPlayer(line, said, sizeof said);
-    fprintf(stderr, "kelo: %s\n", said);
 }

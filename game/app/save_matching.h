@@ -33,5 +33,6 @@ struct UnmatchedSaves {
 UnmatchedSaves FindUnmatchedSaves(ProfileStore& profiles, const RecordHead* heads, int count);
 
 // In the player's words: whose saved game could not be matched, that the store holds one it cannot
-// give to anyone, and that both files are kept; with the detail, the keys and levels on stderr.
-void SayUnmatchedSaves(const UnmatchedSaves& found, ProfileStore& profiles, const char* storePath, bool detail);
+// give to anyone, and that both files are kept; the keys and levels go on stderr. Said once at the
+// start; as the answer to Continue, each time it is chosen.
+void SayUnmatchedSaves(const UnmatchedSaves& found, ProfileStore& profiles, const char* storePath, bool atStart);

@@ -1,8 +1,9 @@
 // One run of the damaged-pack play check (tests/smoke/damaged_play.py): the program on a copy of
 // the packs in which one entry is junk, played by the handheld's input to the first screen that
 // reads that entry. The driver lays the copy beside a link to this binary, a folder per run, and
-// names the route; the case writes down what the player was shown and where they were left, and
-// the driver judges. Without a route the case is skipped.
+// names the route; the case writes down what the player was shown and where they were left (and,
+// turned back to the menu, what a second try was answered), and the driver judges. Without a route
+// the case is skipped.
 //   KELO_ROUTE        "<kind> [map]": menu, adventure, gauntlet [map or random], play <map>,
 //                     continue <map>, stage_complete <map>, quake, temple, end, help, about
 //   KELO_ROUTE_SIZE   the screen, as 800x480
@@ -201,6 +202,9 @@ private:
     std::string left_, saves_ = "not checked";
     int exit_ = -1;
     std::vector<std::string> boxes_;
+    // The second try from the menu, where the first was turned back there.
+    std::string againLeft_;
+    std::vector<std::string> againBoxes_;
 };
 
 bool RouteRun::Lay(const std::string& folder)
@@ -437,6 +441,13 @@ void RouteRun::Play(const std::string& folder)
     boxes_ = game.MessageBoxes();
     // Taken down here: the harness would count them as its own failure.
     nullbackend::ClearMessageBoxes();
+    // Turned back to the menu with a word, the player tries once more and is answered again.
+    if (left_ == "menu" && !boxes_.empty() && kind_ != "menu") {
+        ToCheckpoint(game, kind_);
+        againLeft_ = LeftAt(game);
+        againBoxes_ = game.MessageBoxes();
+        nullbackend::ClearMessageBoxes();
+    }
     // Where the damage turned the player back the saves stand as laid, and still after the menu's
     // quit; where the game went on, what it saves is its own.
     if (left_ != "screen")
@@ -467,6 +478,10 @@ void RouteRun::WriteFacts(const std::string& path) const
         << exit_ << '\n';
     for (const std::string& box : boxes_)
         out << "box " << OneLine(box) << '\n';
+    if (!againLeft_.empty())
+        out << "again_left " << againLeft_ << '\n';
+    for (const std::string& box : againBoxes_)
+        out << "again_box " << OneLine(box) << '\n';
     out << "done\n";
 }
 

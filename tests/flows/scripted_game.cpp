@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <new>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -381,6 +382,11 @@ void ScriptedGame::CheckBox(const std::string& text)
             boxFaults_.push_back("a line of " + std::to_string(columns) + " columns in a box: " + line);
         if (std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
             boxFaults_.push_back("a control byte in a box: " + line);
+        // A box says what is wrong in words; the value's range, an offset and a save's or a pack's
+        // full path are for the stderr line.
+        static const std::regex kForStderr(R"(-?\d+\.\.-?\d+|\boffset\b|/[^ /]+\.(opt|dat|pak)\b)");
+        if (std::regex_search(line, kForStderr))
+            boxFaults_.push_back("a range, an offset or a full path in a box: " + line);
     }
 }
 

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Writes a damaged copy of a game pack, as a player's broken install would hold it.
-   damage_pack.py <in.pak> <out.pak> [drop NAME | garble NAME | ahead NAME | file=PATH NAME | bomb NAME]...
+   damage_pack.py <in.pak> <out.pak> [drop NAME | garble NAME | ahead NAME | file=PATH NAME | bomb NAME |
+                                      lacking=LINE NAME]...
 drop leaves the entry out; garble puts bytes no reader accepts in its place; ahead puts such bytes
 in an entry of the same name just before it; file=PATH puts that file's bytes there (a hostile
-input kept beside the fuzz targets); bomb puts a gigabyte of zeros there, deflated to a megabyte.
-The other entries are copied as they are packed."""
+input kept beside the fuzz targets); bomb puts a gigabyte of zeros there, deflated to a megabyte;
+lacking=LINE leaves out of a text the block that begins with that line, to its closing "end" (a
+layout without one of its dialogs), stored with a right CRC. The other entries are copied as they
+are packed."""
 import os
 import random
+import re
 import struct
 import sys
 import zipfile
@@ -118,6 +122,13 @@ def main(argv):
             ahead[name] = stored(GARBLE)
         elif change == "bomb":
             changes[name] = bomb()
+        elif change.startswith("lacking="):
+            text = contents(source)[name].decode("utf-8")
+            block = re.compile("^" + re.escape(change[len("lacking="):]) + r"\r?\n.*?^end\r?\n", re.M | re.S)
+            if not block.search(text):
+                print(f"{name} holds no block {change[len('lacking='):]}", file=sys.stderr)
+                return 1
+            changes[name] = stored(block.sub("", text, count=1).encode("utf-8"))
         elif change.startswith("file="):
             with open(change[5:], "rb") as hostile:
                 changes[name] = stored(hostile.read())

@@ -13,6 +13,8 @@ original. An entry fails the check when a run
    (unless junk_entries.py's allow-list says why that is right);
  - says something (on stderr or in a message box) that does not name the entry as the pack names it,
    or names it in only one of the two;
+ - turns the player back to the menu and says nothing naming the entry when the player tries the
+   same again (a Continue, a map, a page: the answer to the player's own step comes each time);
  - leaves the player anywhere but on the start menu at rest (or on the screen itself, for damage the
    allow-list lets by and for a picture that only decorates a screen going on without it, GOES_ON;
    or, for an entry read at start-up, refuses to start);
@@ -101,11 +103,11 @@ def read_facts(work):
     path = os.path.join(work, "facts.txt")
     if not os.path.exists(path):
         return None
-    facts = {"box": []}
+    facts = {"box": [], "again_box": []}
     for line in open(path, encoding="utf-8", errors="replace").read().splitlines():
         key, _, value = line.partition(" ")
-        if key == "box":
-            facts["box"].append(value)
+        if key in ("box", "again_box"):
+            facts[key].append(value)
         else:
             facts[key] = value
     return facts if "done" in facts else None
@@ -180,6 +182,10 @@ def judge(route, spelled, status, facts, out, err, whole):
     # A player who started the game from a desktop sees the box, one at a terminal stderr: both.
     if named in ("stderr", "box"):
         findings.append(("half said", f"named in the {'message box' if named == 'box' else 'stderr'} only"))
+    # The player's own step, taken again, is answered again: never silence the second time.
+    if "again_left" in facts and not any(spelled in box for box in facts["again_box"]):
+        findings.append(("unanswered", f"a second try, left on {facts['again_left']}, was not answered: "
+                         f"{' | '.join(facts['again_box'])[:300]!r}"))
     if facts["saves"] not in ("kept", "not checked"):
         findings.append(("saves", facts["saves"]))
     failures = [line for line in out.splitlines() if "Failure" in line or line.startswith("Expected")]

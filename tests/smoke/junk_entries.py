@@ -5,7 +5,8 @@ half, cut by its last bytes, zeroed), and runs the real program on each.
 Each run is headless, 200 frames, with KELO_SHOT. An entry fails the check when the run
  - ends with 0 but its picture differs from the undamaged run's (a damaged file taken in silence),
    unless the allow-list below says why that is right;
- - ends with 1 without naming the damaged entry on stderr;
+ - ends with 1 without naming the damaged entry on stderr, and the pack that holds it;
+ - says anything against a save (a first start has none);
  - ends any other way (a crash, a hang).
 The resolution pack of each size (a turned size: the pack of its landscape twin) is damaged entry
 by entry at that size, with the common pack's UI folder for it; the rest of the common pack at the
@@ -153,6 +154,11 @@ def main(argv):
             refused += 1
             if spelled not in said:
                 findings.append(f"{where}: ended with 1 without naming it: {said.strip()!r}")
+            elif f"{spelled} in {os.path.basename(pack)} beside the program" not in said:
+                findings.append(f"{where}: ended with 1 without naming the pack it lies in: {said.strip()!r}")
+            # The saves of a first start are none: nothing may be said against them.
+            if any(save in said for save in ("global.opt", "saveresume.dat")):
+                findings.append(f"{where}: ended with 1 blaming a save that is not there: {said.strip()!r}")
         else:
             findings.append(f"{where}: ended with {status}: {said.strip()[-300:]!r}")
     for finding in findings:

@@ -43,6 +43,7 @@ SCREEN_BOARD="20,458,fff7ce 120,250,948e6b 640,250,9c966b 700,240,7b795a"
 SCREEN_READY="300,300,2f2618 500,220,292018 120,250,464430 640,250,4a4831"
 SCREEN_PAUSE="400,270,292418 170,240,736142 700,240,393c29 20,458,735d29"
 SCREEN_CONTINUE="400,247,ad864a 250,180,312819 700,240,100f10 150,428,201e14"
+SCREEN_OPTIONS="400,40,efc77b 496,349,73614a 200,300,312418 620,240,524931"
 
 # Starts Xvfb on a display it picks itself (no race with other servers started side by side).
 start_x() {  # work [screen, default 1700x1000x24]
@@ -309,9 +310,44 @@ play_in_window() {  # kelo work lookdir
     [ "$(grep -c 'saveresume.dat.bad' "$work/kelo_third.txt")" = 1 ] ||
         { echo "the damaged store was not said once on stderr"; cat "$work/kelo_third.txt"; return 1; }
     [ -s "$work/save/saveresume.dat.bad" ] || { echo "the damaged store was not kept aside"; return 1; }
+    the_layout_lacks_a_dialog "$kelo" || return 1
     play_cleanup
     boxes_on_a_small_screen "$kelo" || return 1
     play_cleanup
+}
+
+# A copy of the program beside a common pack whose layouts (every keloui.txt, stored with a right
+# CRC) lack the language dialog: Options -> Language names keloui.txt and says the language cannot be
+# changed, in a box over the menu, each time it is chosen; the player's saves stay as they were.
+the_layout_lacks_a_dialog() {  # kelo
+    local kelo=$1 dir=$work/lacking changes=() folder box try said
+    mkdir -p "$dir"
+    ln "$kelo" "$dir/" 2>/dev/null || cp "$kelo" "$dir/"
+    for folder in ui_vga ui_qvga ui_320x320 ui_800x480 ui_400x240 ui_240x240; do
+        changes+=('lacking=dialog: "dlg_lang"' "ui/$folder/keloui.txt")
+    done
+    "$play_python" "$play_here/damage_pack.py" "$(dirname "$kelo")/_game_common.pak" "$dir/_game_common.pak" \
+        "${changes[@]}" || return 1
+    ln "$(dirname "$kelo")/_game_800x480.pak" "$dir/" 2>/dev/null || cp "$(dirname "$kelo")/_game_800x480.pak" "$dir/"
+    cp "$work/save/global.opt" "$work/global.opt.before"
+    start_kelo "$dir/kelo" "$work" lacking || return 1
+    wait_for menu 180 $SCREEN_MENU || return 1
+    for try in 1 2; do
+        step 582 336 options 60 $SCREEN_OPTIONS || return 1
+        tap 496 349 || return 1
+        box=$(wait_for_box 60) || { echo "Language was not answered ($try)"; cat "$work/kelo_lacking.txt"; return 1; }
+        sleep 0.5
+        snap "$work/now.xwd"
+        box_on_the_screen "$box" "lacking_dialog_$try" || return 1
+        answer_box "$box" || return 1
+        wait_for menu 60 $SCREEN_MENU || return 1
+    done
+    keys key F3
+    wait_exit lacking || return 1
+    said=$(grep -c 'the language cannot be changed: ui.ui_800x480.keloui.txt in _game_common.pak beside the program' \
+        "$work/kelo_lacking.txt")
+    [ "$said" = 2 ] || { echo "Language was answered $said times, not twice"; cat "$work/kelo_lacking.txt"; return 1; }
+    cmp -s "$work/global.opt.before" "$work/save/global.opt" || { echo "the players and options changed"; return 1; }
 }
 
 # The smallest desktop the game's boxes are laid out for: the box, and so each line it holds (SDL

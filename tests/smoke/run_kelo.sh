@@ -100,31 +100,35 @@ run_damaged() {  # case pack said [junk | drop NAME | garble NAME | bomb NAME...
 
 case "$mode" in
 damaged)
-    run_damaged layout _game_common.pak 'cannot build the start menu: ui\ui_800x480\keloui.txt: not in the packs' \
+    run_damaged layout _game_common.pak \
+        'cannot load the start menu: ui\ui_800x480\keloui.txt: not in the packs beside the program' \
         drop ui/ui_800x480/keloui.txt || exit 1
     run_damaged sprite _game_800x480.pak 'i_800x480\board\ball1.png: not in the packs' \
         drop i_800x480/board/ball1.png || exit 1
     run_damaged scripts _game_common.pak 'cannot load the sprite scripts: ui\sprites.txt: not in the packs' \
         drop ui/sprites.txt || exit 1
     run_damaged effect _game_common.pak \
-        'cannot load the sound effect button1.ogg: Sounds\button1.ogg: a page header is damaged' \
+        'cannot load the sound effect button1.ogg: Sounds\button1.ogg in _game_common.pak beside the program: a page header is damaged' \
         garble Sounds/button1.ogg || exit 1
     # Pages in an order no encoder writes, which crashed the system's decoder.
-    run_damaged hostile_effect _game_common.pak 'cannot load the sound effect coingrab.ogg: Sounds\coingrab.ogg: ' \
+    run_damaged hostile_effect _game_common.pak \
+        'cannot load the sound effect coingrab.ogg: Sounds\coingrab.ogg in _game_common.pak beside the program: ' \
         "file=$(dirname "$0")/../fuzz/corpus/fuzz_ogg_sample/chained_pages.ogg" Sounds/coingrab.ogg || exit 1
     run_damaged music _game_common.pak 'cannot load the music: Sounds\Music\kelo.s3m: not in the packs' \
         drop Sounds/Music/kelo.s3m || exit 1
-    # The first of two entries of one name is the one read: junk there leaves the menu wordless.
-    run_damaged texts_ahead _game_common.pak 'Languages\kelo.csv: damaged: it gives no text for the start menu' \
+    # The first of two entries of one name is the one read: junk there holds no language.
+    run_damaged texts_ahead _game_common.pak \
+        'Languages\kelo.csv in _game_common.pak beside the program: damaged: it holds no language' \
         ahead Languages/kelo.csv || exit 1
     # A gigabyte of zeros deflated to a megabyte, where a start-up file and the layout should be.
     run_damaged bomb_texts _game_common.pak \
-        'cannot load the texts and fonts: Languages\kelo.csv: damaged in its pack, or too large' \
+        'cannot load the texts and fonts: Languages\kelo.csv in _game_common.pak beside the program: damaged in its pack, or too large' \
         bomb Languages/kelo.csv || exit 1
-    run_damaged bomb_layout _game_common.pak 'ui\ui_800x480\keloui.txt: damaged in its pack, or too large' \
+    run_damaged bomb_layout _game_common.pak \
+        'ui\ui_800x480\keloui.txt in _game_common.pak beside the program: damaged in its pack, or too large' \
         bomb ui/ui_800x480/keloui.txt || exit 1
-    run_damaged no_pack _game_800x480.pak '_game_800x480.pak: No such file or directory' || exit 1
-    run_damaged junk_pack _game_common.pak '_game_common.pak: not a pack' junk || exit 1
+    run_damaged no_pack _game_800x480.pak '_game_800x480.pak beside the program: No such file or directory' || exit 1
+    run_damaged junk_pack _game_common.pak '_game_common.pak beside the program: not a pack' junk || exit 1
     ;;
 headless)
     KELO_HEADLESS=1 KELO_FRAMES=30 KELO_SHOT="$work/shot.png" KELO_SAVE_DIR="$work/save" timeout 60 "$kelo"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -34,6 +35,17 @@ protected:
         for (auto call : {nullbackend::FileCall::Open, nullbackend::FileCall::Read, nullbackend::FileCall::Seek})
             nullbackend::FailFileCalls(call, 0, 0);
         nullbackend::ClearMessageBoxes();
+    }
+    // One box, naming the file and what became of it in a player's words; the file layer's own
+    // words are left to the stderr line.
+    static void ExpectToldOnce(const char* file, const char* then, const char* layerWords)
+    {
+        ASSERT_EQ(nullbackend::MessageBoxes().size(), 1u);
+        std::string box = nullbackend::MessageBoxes()[0];
+        std::replace(box.begin(), box.end(), '\n', ' ');
+        EXPECT_NE(box.find(file), std::string::npos) << box;
+        EXPECT_NE(box.find(then), std::string::npos) << box;
+        EXPECT_EQ(box.find(layerWords), std::string::npos) << box;
     }
     ScratchFolder folder;
 };
@@ -124,8 +136,7 @@ TEST_F(Recovery, ReadReopensTheFileAndCarriesOn)
     EXPECT_EQ(data[0], 20);
     EXPECT_EQ(file.Tell(), 24);
     EXPECT_EQ(nullbackend::SleptTotal(), 4 * 500u + 2 * 500u);
-    ASSERT_EQ(nullbackend::MessageBoxes().size(), 1u);
-    EXPECT_EQ(nullbackend::MessageBoxes()[0], "Restoring 2.2 OK");
+    ExpectToldOnce("card.bin", "it was opened again and read on", "Restoring 2.2 OK");
 
     // With no error word set there is nothing to wait for: straight to the reopen, which is not
     // said again: a run says each thing once.
@@ -148,8 +159,7 @@ TEST_F(Recovery, ReadGivesUpWithAMessage)
     uint8_t data[4] = {};
     EXPECT_EQ(file.Read(data, 4), -1);
     EXPECT_FALSE(file.IsOpen());
-    ASSERT_EQ(nullbackend::MessageBoxes().size(), 1u);
-    EXPECT_EQ(nullbackend::MessageBoxes()[0], "Vantu: File Handle Restore failed.");
+    ExpectToldOnce("card.bin", "it could not be opened again", "Vantu: File Handle Restore failed.");
     EXPECT_EQ(nullbackend::SleptTotal(), 8 * 500u);
 }
 
@@ -169,8 +179,7 @@ TEST_F(Recovery, SeekReopensWithoutTruncatingAWrittenFile)
     ASSERT_TRUE(file.Open(nullptr, folder.Engine("out.bin").c_str(), kStreamRead));
     nullbackend::FailFileCalls(nullbackend::FileCall::Seek, 6, ERROR_WRITE_FAULT);
     EXPECT_FALSE(file.Seek(2, kSeekStart));
-    ASSERT_EQ(nullbackend::MessageBoxes().size(), 1u);
-    EXPECT_EQ(nullbackend::MessageBoxes()[0], "Vantu: File Handle Seek failed.");
+    ExpectToldOnce("out.bin", "it could not be opened again", "Vantu: File Handle Seek failed.");
 }
 
 TEST(PackMemoryFile, ShortReadsRefusedWritesAndTheCursor)

@@ -7,6 +7,7 @@
 #include "engine/graphics/surface.h"
 #include "engine/graphics/trig_table.h"
 #include "image_fixtures.h"
+#include "platform/null/test_hooks.h"
 #include "surface_test_support.h"
 #include "support/disk_app.h"
 
@@ -163,6 +164,14 @@ TEST_F(Images, BrokenJpegs)
         EXPECT_STREQ(cut.why.Reason(), "damaged: the picture is cut short") << kept;
         EXPECT_EQ(LoadJpegAlpha(&app, E("cut.jpg").c_str(), nullptr).value, nullptr) << kept;
     }
+    // Junk after the picture's first marker, running to the end of the data, is no picture: only
+    // what ends early is cut short.
+    std::string junk = whole.substr(0, 2);
+    for (size_t i = junk.size(); i < whole.size(); ++i)
+        junk += static_cast<char>((i * 167 + 13) % 251 & 0xFE);
+    ASSERT_TRUE(app.Write("junk_to_the_end.jpg", junk));
+    EXPECT_STREQ(LoadJpeg(&app, E("junk_to_the_end.jpg").c_str(), nullptr).why.Reason(),
+                 "damaged: not a JPEG image that can be read");
     ASSERT_TRUE(app.Write("padded.jpg", whole.substr(0, whole.size() - 2) + "\x12\x34" + whole.substr(whole.size() - 2)));
     std::unique_ptr<Surface> padded(LoadJpeg(&app, E("padded.jpg").c_str(), nullptr).value);
     ASSERT_NE(padded, nullptr);
@@ -260,6 +269,28 @@ TEST_F(Images, BrokenAndRefusedPngs)
     ASSERT_TRUE(fixtures::WritePng(app.Host("big.png"), 2049, 4096, PNG_COLOR_TYPE_GRAY, 8,
                                    std::vector<unsigned char>(2049 * 4096, 1)));
     EXPECT_EQ(Load("big.png"), nullptr);
+}
+
+// A whole picture refused for want of memory is said so, never as damaged.
+TEST_F(Images, WantOfMemoryIsNoDamage)
+{
+    const auto noise = fixtures::Fill(64, 64, 3, [](int x, int y, unsigned char* p) {
+        p[0] = static_cast<unsigned char>(x * 37 ^ y * 91);
+        p[1] = static_cast<unsigned char>(x * y * 13);
+        p[2] = static_cast<unsigned char>(x + y * 57);
+    });
+    ASSERT_TRUE(fixtures::WriteJpeg(app.Host("whole.jpg"), 64, 64, 3, noise));
+    ASSERT_TRUE(fixtures::WritePng(app.Host("whole.png"), 64, 64, PNG_COLOR_TYPE_RGB, 8, noise));
+    const size_t pixels = 64 * 64 * 2;
+    for (const char* name : {"whole.jpg", "whole.png"}) {
+        // The pixels' block fails, after the file's own when that is as large.
+        nullbackend::FailAllocations(100, pixels, fixtures::ReadFile(app.Host(name)).size() >= pixels ? 1 : 0);
+        LoadedValue<Surface*> loaded = LoadImage(&app, E(name).c_str(), nullptr);
+        nullbackend::FailAllocations(0);
+        std::unique_ptr<Surface> kept(loaded.value);
+        EXPECT_EQ(kept, nullptr) << name;
+        EXPECT_STREQ(loaded.why.Reason(), "too large for the memory left") << name;
+    }
 }
 
 TEST_F(Images, JpegsDeclaringHugeSizesAreRefused)

@@ -9,10 +9,13 @@
 
 #include "engine/core/pack_memory_file.h"
 #include "engine/core/strings.h"
+#include "support/disk_app.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+// Where the players' words lie in a saved store.
+constexpr size_t kCount = 199, kCurrent = 203, kSlot = 207, kSlotBytes = 218, kId = kSlotBytes - 4;
 
 Bytes Save(ProfileStore& store)
 {
@@ -131,7 +134,6 @@ TEST(ProfileStore, DamagedFilesAreRefusedOrClamped)
     EXPECT_FALSE(Load(cut, Bytes(bytes.begin(), bytes.begin() + 5000)));
 
     // Every word that would lose or mix up a player's data refuses the file.
-    constexpr size_t kCount = 199, kCurrent = 203, kSlot = 207, kSlotBytes = 218, kId = kSlotBytes - 4;
     const std::pair<size_t, int32_t> refused[] = {
         {kCount, 9}, {kCount, -7}, {kCount, 200}, {kCount, 1},  // slot 2 would hold a player past the count
         {kCurrent, 2}, {kCurrent, -2}, {kCurrent, -1},          // none current among two
@@ -160,7 +162,28 @@ TEST(ProfileStore, DamagedFilesAreRefusedOrClamped)
     EXPECT_EQ(tolerant.GetPlayer(0)->mode, 0);
     EXPECT_EQ(tolerant.graphicsQuality, 0);
     EXPECT_EQ(tolerant.language, 0);
-    EXPECT_NE(std::string(tolerant.ToleratedWord()).find("mode 3"), std::string::npos) << tolerant.ToleratedWord();
+    EXPECT_STREQ(tolerant.ToleratedWord(), "a player's game mode");
+    EXPECT_NE(std::string(tolerant.ToleratedDetail()).find("mode 3"), std::string::npos) << tolerant.ToleratedDetail();
+}
+
+// A refusal says in words what is wrong: a count worn to nothing leaves the players past it, which
+// is what the player is told; the word's value goes on the stderr line.
+TEST(ProfileStore, ARefusalSaysTheDamageInWords)
+{
+    struct SaveApp : DiskApp {
+        String GetSaveDirectory() override { return String(Engine("").c_str()); }
+    } app;
+    ProfileStore store;
+    store.SetDefaults();
+    store.AddPlayer();
+    Bytes bytes = Save(store);
+    PutWord(bytes, kCount, 0);
+    ASSERT_TRUE(app.Write("global.opt", bytes.data(), bytes.size()));
+    ProfileStore loaded;
+    loaded.SetDefaults();
+    LoadResult why = loaded.Load(&app);
+    EXPECT_STREQ(why.Reason(), "damaged: it holds a player past its count of players");
+    EXPECT_STREQ(why.Detail(), "slot 1, past the player count 0, holds a player");
 }
 
 TEST(ProfileStore, HighScoreTablesKeepTheirOrder)

@@ -165,7 +165,7 @@ void SayUnmatchedSaves(const UnmatchedSaves& found, ProfileStore& profiles, cons
                  "the record under key %d (\"%s\") belongs to no player",
                  store.Name(), GameApp::ResumeKey(player.id, 0), found.player + 1, player.id, player.progress[0].stage,
                  record.id, record.name);
-        TellPlayerHow(how, line,
+        TellPlayerHow(how, atStart ? line : nullptr,
                       "%s's saved adventure could not be matched: %s holds none under that player, but one under no "
                       "player's name, which it cannot give to anyone. Both %s and global.opt are kept as they are in "
                       "the folder %s; Continue goes on from the stage %s reached.",
@@ -177,7 +177,7 @@ void SayUnmatchedSaves(const UnmatchedSaves& found, ProfileStore& profiles, cons
                  store.Name(), record.id, record.name, record.wordCount > 0 ? record.words[0] : 0,
                  record.wordCount > 1 ? record.words[1] : 0, found.player + 1, player.id, ModeWord(found.mode),
                  player.progress[found.mode].stage);
-        TellPlayerHow(how, line,
+        TellPlayerHow(how, atStart ? line : nullptr,
                       "%s's saved %s could not be matched: the one %s holds under that player does not fit that "
                       "player's %s in global.opt, so it cannot be given to anyone. Both files are kept as they are in "
                       "the folder %s; it is not continued, and only a new %s would replace it.",

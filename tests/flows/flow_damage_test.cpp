@@ -811,10 +811,12 @@ std::string TryTheWrongWord(const FlowSize& size, const FlowFolder& folder, cons
     for (const std::string& box : boxes)
         shown += box + "\n";
     EXPECT_FALSE(gauntletBoard) << "the adventure's board played as a gauntlet's";
+    // Said once at the start, and again only as the answer to the Continue of the game held.
+    auto unmatched = [](const std::string& box) { return box.find("could not be matched") != std::string::npos; };
     for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t k = 0; k < i; ++k)
-            EXPECT_NE(boxes[i], boxes[k]) << "said once";
-    EXPECT_LE(Count(said, "could not be matched"), 1u) << said;
+            EXPECT_TRUE(boxes[i] != boxes[k] || unmatched(boxes[i])) << "said once: " << boxes[i];
+    EXPECT_LE(Count(said, "could not be matched"), 2u) << said;
     EXPECT_EQ(Count(said, "global.opt.bad"), refused ? 1u : 0u) << said;
     if (brought == Brought::kBoardBack || brought == Brought::kStageAfresh) {
         EXPECT_EQ(Count(shown, "could not be matched"), 0u) << shown;
@@ -862,8 +864,9 @@ TEST(DamagedSaves, ASavedGameUnderAKeyThatFitsNoPlayerIsSaid)
         char& byte = harmed[change.at];
         byte = static_cast<char>(change.value < 0 ? byte ^ 0x80 : change.value);
         const std::string shown = TryTheWrongWord(size, folder, laid, change.store, harmed);
-        EXPECT_EQ(Count(shown, "could not be matched"), 1u) << shown;
-        EXPECT_EQ(Count(shown, "ITZEL's saved"), 1u) << shown;
+        const size_t told = Count(shown, "could not be matched");
+        EXPECT_TRUE(told == 1 || told == 2) << "at the start, and as the answer to a Continue\n" << shown;
+        EXPECT_EQ(Count(shown, "ITZEL's saved"), told) << shown;
     }
 }
 

@@ -29,11 +29,13 @@ struct Point {
 };
 
 // One line of text where a widget draws it (before any press shift): its top-left, its measured
-// width, the font's line height, the font and the text.
+// width, the font's line height, the font and the text; the effect it is drawn with where that is
+// not the widget's look's (what a screen draws itself), else -1.
 struct TextPlace {
     int x = 0, y = 0, w = 0, h = 0;
     const Font* font = nullptr;
     String text;
+    int effect = -1;
 };
 // The place of a line drawn with its top-left at (x, y); nothing for a missing font or text.
 TextPlace PlaceText(const Font* font, int x, int y, const char* text);

@@ -81,6 +81,7 @@ public:
     void Draw(Surface* surface, int originX, int originY) override;
     int Kind() const override { return kHelpItemText; }
     const WrappedText* GetBlock() const { return block_; }
+    const Font* GetFont() const { return font_; }
 
     int left = 0, top = 0;
     Fixed alpha;

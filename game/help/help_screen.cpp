@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/graphics/resource_entry.h"
+#include "engine/graphics/wrapped_text.h"
 #include "engine/ui/button_widget.h"
 #include "engine/ui/string_table.h"
 #include "engine/ui/text_widgets.h"
@@ -112,6 +113,29 @@ void HelpScreen::Draw()
         if (scene)
             scene->Draw();
     DrawChildrenExcept(backdrop);
+}
+
+int HelpScreen::GetTextPlaces(TextPlace* out, int max)
+{
+    int count = 0;
+    for (const HelpScene* scene : scenes_) {
+        for (int i = 0; scene && i < scene->GetItemCount(); ++i) {
+            auto* caption = dynamic_cast<const HelpTextItem*>(scene->GetItem(i));
+            const WrappedText* block = caption ? caption->GetBlock() : nullptr;
+            const int x = scene->GetOriginX() + (caption ? caption->left : 0);
+            const int y = scene->GetOriginY() + (caption ? caption->top : 0);
+            for (int line = 0; block && line < block->GetLineCount(); ++line) {
+                const char* text = block->GetLine(line)->CStr();
+                if (!text || !*text)
+                    continue;
+                if (count < max)
+                    out[count] = PlaceText(caption->GetFont(), block->GetLineX(line, x, caption->GetFont()),
+                                           block->GetLineY(line, y, caption->GetFont(), 0), text);
+                ++count;
+            }
+        }
+    }
+    return count;
 }
 
 bool HelpScreen::OnKey(int key, bool down)

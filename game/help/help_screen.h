@@ -22,6 +22,8 @@ public:
     void Draw() override;
     bool OnKey(int key, bool down) override;
     bool OnEvent(Widget* sender, int code, const char* name, int param) override;
+    // The lines of the demonstrations' captions shown now, where the scenes draw them.
+    int GetTextPlaces(TextPlace* out, int max) override;
     bool BuildPage(int page) override;
 
     HelpScene* GetScene(int page) const;

@@ -229,6 +229,7 @@ void GauntletMapScreen::RenderThumbnail()
     // and the smallest screen only lifts the block by two.
     int d1 = 0, d2 = app->GetLayoutIdCached() == kDisplayMode240x240 ? -2 : 0;
     int lineHeight = (small ? small->GetLineHeight() : 0) + d1;
+    thumbTextCount_ = 0;
     if (small) {
         String name;
         MapDisplayName(name, app, random ? kRandomMapEntry : map->number);
@@ -239,7 +240,12 @@ void GauntletMapScreen::RenderThumbnail()
         // An empty name is a block of no lines.
         if (!name.IsEmpty())
             block.SetText(w - 2 * margin, small, name.CStr());
-        block.Draw(target, margin, h - 2 * lineHeight + d2, small, 255, 255, 255, 1, 255, d1, nullptr);
+        const int top = h - 2 * lineHeight + d2;
+        block.Draw(target, margin, top, small, 255, 255, 255, kEffectShadow, 255, d1, nullptr);
+        for (int i = 0; i < block.GetLineCount(); ++i)
+            KeepThumbText(PlaceText(small, block.GetLineX(i, margin, small), block.GetLineY(i, top, small, d1),
+                                    block.GetLine(i)->CStr()),
+                          kEffectShadow);
     }
     if (random || locked) {
         String mark;
@@ -248,12 +254,23 @@ void GauntletMapScreen::RenderThumbnail()
         else if (StringTable* table = app->GetLanguageTable())
             table->Lookup(mark, "STR_LOCKED");
         Font* main = app->GetMainFont();
-        if (main && !mark.IsEmpty())
-            main->DrawText(target, (w - main->MeasureText(mark.CStr())) / 2, (h - lineHeight) >> 1, mark.CStr(), 255,
-                           255, 0, 5, 255, nullptr);
+        if (main && !mark.IsEmpty()) {
+            const TextPlace place =
+                PlaceText(main, (w - main->MeasureText(mark.CStr())) / 2, (h - lineHeight) >> 1, mark.CStr());
+            main->DrawText(target, place.x, place.y, mark.CStr(), 255, 255, 0, kEffectBorder2, 255, nullptr);
+            KeepThumbText(place, kEffectBorder2);
+        }
     }
     int size = target->GetWidth() > target->GetHeight() ? target->GetWidth() : target->GetHeight();
     CopySurfaceOriented(app, target, thumbnail_, 0, 0, size, size);
+}
+
+void GauntletMapScreen::KeepThumbText(TextPlace place, int effect)
+{
+    if (!place.font || thumbTextCount_ >= kThumbTexts)
+        return;
+    place.effect = effect;
+    thumbTexts_[thumbTextCount_++] = place;
 }
 
 void GauntletMapScreen::Update()
@@ -271,13 +288,47 @@ int GauntletMapScreen::GemFrame(int gem) const
     return gem > rankReached_ ? 0 : 1;
 }
 
-void GauntletMapScreen::DrawRankGems(Surface* target)
+bool GauntletMapScreen::RankLabel(int gem, TextPlace& place, CaptionColour& colour)
 {
     GameApp* app = GetGameApp();
+    ResourceEntry* set = gem >= 0 && gem < 4 ? gemSets_[gem] : nullptr;
+    if (!app || !set || set->GetFrameCount() < 1)
+        return false;
+    const int frame = GemFrame(gem);
+    Surface* image = set->GetFrame(frame);
     bool square = app->GetLayoutIdCached() == kDisplayMode240x240;
     Font* font = square ? app->GetSmallFont() : app->GetMainFont();
     StringTable* table = app->GetLanguageTable();
+    String label;
+    if (table)
+        table->LookupOffset(label, "STR_GAUNT_RANK_1", gem);
+    if (!image || !font || label.IsEmpty())
+        return false;
     static const int kSquareDown[4] = {1, 1, 1, 2};
+    int x = gemAt_[gem].x + (image->GetWidth() - font->MeasureText(label.CStr())) / 2;
+    int y = gemAt_[gem].y + (image->GetHeight() - font->GetLineHeight()) / 2;
+    if (square) {
+        x += 2;
+        y += kSquareDown[gem];
+    }
+    if (frame == 2) {
+        ++x;
+        ++y;
+    }
+    colour = CaptionColour{190, 107, 41, kEffectNone};
+    if (frame == 1)
+        colour = CaptionColour{194, 138, 43, kEffectGlow};
+    else if (frame >= 2)
+        colour = CaptionColour{225, 199, 88, kEffectBorder2};
+    if (square && frame >= 1)
+        colour.effect = kEffectShadow;
+    place = PlaceText(font, x, y, label.CStr());
+    place.effect = colour.effect;
+    return true;
+}
+
+void GauntletMapScreen::DrawRankGems(Surface* target)
+{
     for (int g = 0; g < 4; ++g) {
         ResourceEntry* set = gemSets_[g];
         if (!set || set->GetFrameCount() < 1)
@@ -289,36 +340,11 @@ void GauntletMapScreen::DrawRankGems(Surface* target)
         // The sealed frame is the tier as the background shows it: only its size is used.
         if (frame != 0)
             image->Draw(target, gemAt_[g].x, gemAt_[g].y, image->GetWidth(), image->GetHeight(), 0, 0);
-        String label;
-        if (table)
-            table->LookupOffset(label, "STR_GAUNT_RANK_1", g);
-        if (!font || label.IsEmpty())
-            continue;
-        int x = gemAt_[g].x + (image->GetWidth() - font->MeasureText(label.CStr())) / 2;
-        int y = gemAt_[g].y + (image->GetHeight() - font->GetLineHeight()) / 2;
-        if (square) {
-            x += 2;
-            y += kSquareDown[g];
-        }
-        if (frame == 2) {
-            ++x;
-            ++y;
-        }
-        int r = 190, gr = 107, b = 41, effect = 0;
-        if (frame == 1) {
-            r = 194;
-            gr = 138;
-            b = 43;
-            effect = 3;
-        } else if (frame >= 2) {
-            r = 225;
-            gr = 199;
-            b = 88;
-            effect = 5;
-        }
-        if (square && frame >= 1)
-            effect = 1;
-        font->DrawText(target, x, y, label.CStr(), r, gr, b, effect, 255, nullptr);
+        TextPlace label;
+        CaptionColour colour;
+        if (RankLabel(g, label, colour))
+            label.font->DrawText(target, label.x, label.y, label.text.CStr(), colour.red, colour.green, colour.blue,
+                                 colour.effect, 255, nullptr);
     }
 }
 
@@ -333,25 +359,45 @@ TextPlace GauntletMapScreen::ModeNamePlace()
     table->LookupOffset(name, "STR_GAUNT_MODE_NAME_1", mode_ == 0 ? 0 : 1);
     if (name.IsEmpty())
         return TextPlace();
-    return PlaceText(small, GameApp::LayoutInt(app, kLayoutModeNameRight) - small->MeasureText(name.CStr()),
-                     GameApp::LayoutInt(app, kLayoutModeNameTop), name.CStr());
+    TextPlace place = PlaceText(small, GameApp::LayoutInt(app, kLayoutModeNameRight) - small->MeasureText(name.CStr()),
+                                GameApp::LayoutInt(app, kLayoutModeNameTop), name.CStr());
+    place.effect = kEffectBorder2;
+    return place;
 }
 
 int GauntletMapScreen::GetTextPlaces(TextPlace* out, int max)
 {
-    TextPlace name = ModeNamePlace();
-    if (!name.font)
-        return 0;
-    if (max > 0)
-        out[0] = name;
-    return 1;
+    int count = 0;
+    auto put = [&](const TextPlace& place) {
+        if (!place.font)
+            return;
+        if (count < max)
+            out[count] = place;
+        ++count;
+    };
+    put(ModeNamePlace());
+    // The thumbnail's texts where the thumbnail shows them.
+    GameApp* app = GetGameApp();
+    for (int i = 0; app && thumbnail_ && i < thumbTextCount_; ++i) {
+        TextPlace place = thumbTexts_[i];
+        place.x += GameApp::LayoutInt(app, kLayoutThumbX);
+        place.y += GameApp::LayoutInt(app, kLayoutThumbY);
+        put(place);
+    }
+    for (int g = 0; g < 4; ++g) {
+        TextPlace label;
+        CaptionColour colour;
+        if (RankLabel(g, label, colour))
+            put(label);
+    }
+    return count;
 }
 
 void GauntletMapScreen::DrawModeName(Surface* target)
 {
     TextPlace name = ModeNamePlace();
     if (name.font)
-        name.font->DrawText(target, name.x, name.y, name.text.CStr(), 255, 255, 0, 5, 255, nullptr);
+        name.font->DrawText(target, name.x, name.y, name.text.CStr(), 255, 255, 0, name.effect, 255, nullptr);
 }
 
 void GauntletMapScreen::Draw()

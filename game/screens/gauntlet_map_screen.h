@@ -8,6 +8,7 @@
 #include "engine/core/fixed.h"
 #include "game/app/game_screen.h"
 
+struct CaptionColour;
 class GauntletModeRadio;
 class GauntletModeSwitch;
 class ResourceEntry;
@@ -21,7 +22,7 @@ public:
     bool Create() override;
     void Update() override;
     void Draw() override;
-    // The mode name the screen draws.
+    // The mode's name, the thumbnail's texts and the rank gems' labels the screen draws.
     int GetTextPlaces(TextPlace* out, int max) override;
     bool OnKey(int key, bool down) override;
     bool OnPointer(int x, int y, int kind) override;
@@ -63,6 +64,8 @@ public:
 
 private:
     void DrawRankGems(Surface* target);
+    // The gem's label where it is drawn, with its effect, and its colour; false for none.
+    bool RankLabel(int gem, TextPlace& place, CaptionColour& colour);
     void DrawModeName(Surface* target);
     // The mode's name, right-aligned at its layout place, in the small font.
     TextPlace ModeNamePlace();
@@ -70,6 +73,8 @@ private:
     // when it cannot be read. w and h give its size.
     LoadResult DrawThumbPicture(Surface* target, const char* name, int alpha, int& w, int& h);
     void Browse(int step);
+    // Keeps where the thumbnail shows a text, in its own pixels, with the effect it is drawn with.
+    void KeepThumbText(TextPlace place, int effect);
 
     int mode_ = 0;
     Fixed skyOffset_;
@@ -83,6 +88,10 @@ private:
     int hoveredGem_ = -1;
     int chosenRank_ = -1;
     Surface* thumbnail_ = nullptr;
+    // The texts drawn on the thumbnail, in its own pixels: its map's name's lines and its mark.
+    static constexpr int kThumbTexts = 4;
+    TextPlace thumbTexts_[kThumbTexts];
+    int thumbTextCount_ = 0;
     Surface* emblems_[4] = {};
     GauntletModeRadio* survival_ = nullptr;
     GauntletModeRadio* practice_ = nullptr;

@@ -246,7 +246,9 @@ TextPlace GauntletModeSwitch::LabelPlace(const String& label, int top)
 int GauntletModeSwitch::GetTextPlaces(TextPlace* out, int max)
 {
     int count = 0;
-    for (const TextPlace& label : {LabelPlace(practice_, GetPracticeTop()), LabelPlace(survival_, GetSurvivalTop())}) {
+    TextPlace practice, survival;
+    Labels(practice, survival);
+    for (const TextPlace& label : {practice, survival}) {
         if (!label.font)
             continue;
         if (count < max)
@@ -256,6 +258,15 @@ int GauntletModeSwitch::GetTextPlaces(TextPlace* out, int max)
     return count;
 }
 
+void GauntletModeSwitch::Labels(TextPlace& practice, TextPlace& survival)
+{
+    practice = LabelPlace(practice_, GetPracticeTop());
+    survival = LabelPlace(survival_, GetSurvivalTop());
+    // Checked is survival: the chosen mode's label is bright, the other's dim.
+    (checked_ ? survival : practice).effect = kEffectBorder2;
+    (checked_ ? practice : survival).effect = kEffectNone;
+}
+
 void GauntletModeSwitch::Draw()
 {
     Surface* screen = GetScreen();
@@ -263,13 +274,14 @@ void GauntletModeSwitch::Draw()
         return;
     int imageWidth = 0;
     DrawModeImage(imageWidth);
-    const TextPlace practice = LabelPlace(practice_, GetPracticeTop());
-    const TextPlace survival = LabelPlace(survival_, GetSurvivalTop());
-    // Checked is survival: the other mode's label is drawn dim, first.
+    TextPlace practice, survival;
+    Labels(practice, survival);
+    // The other mode's label is drawn dim, first.
     const TextPlace& dim = checked_ ? practice : survival;
     const TextPlace& bright = checked_ ? survival : practice;
     if (dim.font)
-        dim.font->DrawText(screen, dim.x, dim.y, dim.text.CStr(), 255, 255, 255, 0, 128, nullptr);
+        dim.font->DrawText(screen, dim.x, dim.y, dim.text.CStr(), 255, 255, 255, dim.effect, 128, nullptr);
     if (bright.font)
-        bright.font->DrawText(screen, bright.x, bright.y, bright.text.CStr(), 64, 255, 64, 5, 255, nullptr);
+        bright.font->DrawText(screen, bright.x, bright.y, bright.text.CStr(), 64, 255, 64, bright.effect, 255,
+                              nullptr);
 }

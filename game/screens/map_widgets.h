@@ -76,6 +76,8 @@ public:
     TextPlace LabelPlace(const String& label, int top);
 
 private:
+    // Both labels with the effects they are drawn with: the chosen mode's bright, the other's dim.
+    void Labels(TextPlace& practice, TextPlace& survival);
     // The gap between the centre and each label: never below 0, so the labels never overlap.
     int LabelGap(int lineHeight);
     int LabelShift();

@@ -17,6 +17,7 @@
 #include "engine/ui/button_widget.h"
 #include "engine/ui/string_table.h"
 #include "engine/ui/text_widgets.h"
+#include "flows/layout_check.h"
 #include "game/app/game_events.h"
 #include "game/app/game_keys.h"
 #include "game/help/about_screen.h"
@@ -108,6 +109,7 @@ TEST(ShippedHelp, PartsFitAndTheDemonstrationsKeepToTheScreenAtEveryResolution)
             SCOPED_TRACE("language " + std::to_string(language));
             ASSERT_TRUE(table->SelectLanguage(language));
             ASSERT_TRUE(app.ShowHelp().ok());
+            app.Settle();
             HelpScreen* help = app.Help();
             ASSERT_NE(help, nullptr);
             std::vector<std::pair<ScriptWidget*, Box>> parts;
@@ -139,11 +141,15 @@ TEST(ShippedHelp, PartsFitAndTheDemonstrationsKeepToTheScreenAtEveryResolution)
                 Box box = BoxOf(ScriptWidget::FindByName(help, name));
                 EXPECT_LE(box.y + box.h, frameTop) << name;
             }
-            // The captions of the demonstrations fit on the screen wherever they slide.
+            // The captions of the demonstrations fit on the screen wherever they slide, and the
+            // screen reads well at every frame that shows one.
             Font* small = app.GetSmallFont();
             int captionWidth = small->MeasureText(help->GetCaption().CStr());
             for (int frame = 0; frame < 420; ++frame) {
                 help->Update();
+                if (help->GetTextPlaces(nullptr, 0) > 0)
+                    ExpectLaidOut(&app, ShippedName(r) + " language " + std::to_string(language) + " frame " +
+                                            std::to_string(frame));
                 for (int page = 0; page < kHelpPageCount; ++page) {
                     HelpScene* scene = help->GetScene(page);
                     ASSERT_NE(scene, nullptr);

@@ -50,8 +50,8 @@ void ReadMarks(ArtPicture& picture, const std::string& file, const std::map<std:
     picture.height = Attribute(root, "height");
     for (size_t at = svg.find("id=\"inner"); at != std::string::npos; at = svg.find("id=\"inner", at + 1)) {
         const std::string tag = TagAround(svg, at);
-        picture.inners.push_back(
-            ArtRect{Attribute(tag, "x"), Attribute(tag, "y"), Attribute(tag, "width"), Attribute(tag, "height")});
+        picture.inners.push_back(ArtRect{Attribute(tag, "x"), Attribute(tag, "y"), Attribute(tag, "width"),
+                                         Attribute(tag, "height"), Attribute(tag, "stroke-width")});
     }
     auto rect = [&](const char* id, bool& has, ArtRect& out) {
         const size_t at = svg.find(std::string("id=\"") + id + "\"");

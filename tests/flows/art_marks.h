@@ -1,7 +1,7 @@
 #pragma once
 // What our art sources mark for the layout check, read from the art list and the SVGs it names,
 // with the first frame's values filled in: the insides of the panels a picture paints (elements
-// whose id begins with "inner"), a button's plain middle between its end ornaments (the line
+// whose id begins with "inner": the inside itself, or a shape whose rim is its stroke), a button's plain middle between its end ornaments (the line
 // "plain"), the stone face a caption stands on (the element "stone_face") and the rows a drawn line
 // runs along (the element "line"), in the source's own units.
 #include <string>
@@ -9,6 +9,9 @@
 
 struct ArtRect {
     double x = 0, y = 0, w = 0, h = 0;
+    // The width of the rim stroked along the rectangle's edge, half of it over the inside; 0 for
+    // a mark of the inside itself.
+    double rim = 0;
 };
 
 struct ArtPicture {

@@ -1,6 +1,7 @@
 // A tour of the game in each language it ships, chosen through the options as a player would, at
 // every size and on the portrait screens that show it turned: every screen and dialog the menu
-// leads to, a level's board with its pause and its "Ready?" question, and a level played out: won
+// leads to (the gauntlet's map in both modes and on a locked map), a level's
+// board with its pause and its "Ready?" question, and a level played out: won
 // (its statistics), then lost (each loss message, the lost statistics). The players came back to
 // saves that hold the longest names: one as long as the entry takes, of its widest letter, and
 // one as players write them, in the players' list and the best scores; each greets the player and
@@ -27,6 +28,7 @@
 #include "game/app/game_screen.h"
 #include "game/app/profile_store.h"
 #include "game/play/gameplay_screen.h"
+#include "game/screens/gauntlet_map_screen.h"
 
 namespace {
 
@@ -210,6 +212,15 @@ void TourHelpAndMaps(ScriptedGame& game)
     ASSERT_TRUE(game.TapWidget("btn_sm_gauntlet"));
     ASSERT_TRUE(game.WaitUntil([&] { return ScreenAtRest(game, kSlotGauntletMap); }, 300));
     Stop(game, "gauntlet_map");
+    // The other mode's name, then a locked map's mark on its thumbnail.
+    ASSERT_TRUE(game.TapWidget("chk_gaunt_switch"));
+    Stop(game, "gauntlet_practice");
+    for (int map = 0; map < 2; ++map)
+        ASSERT_TRUE(game.TapWidget("btn_gaunt_next"));
+    auto* gauntlet = dynamic_cast<GauntletMapScreen*>(game.CurrentScreen());
+    ASSERT_NE(gauntlet, nullptr);
+    EXPECT_LT(gauntlet->GetRankReached(), 0) << "a locked map";
+    Stop(game, "gauntlet_locked");
     ASSERT_TRUE(game.TapWidget("btn_gaunt_menu"));
     ASSERT_TRUE(game.WaitUntil([&] { return game.MenuAtRest(); }, 300));
 }

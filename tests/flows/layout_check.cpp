@@ -98,16 +98,34 @@ const char* DrawnPicture(const char* root)
     return nullptr;
 }
 
+// A panel's inside in screen pixels from its mark, `scale` pixels a unit, the picture's origin at
+// (x, y): a rimmed shape's inside ends at the first pixel its rim reaches, however faintly, and
+// keeps `air` from it, as a text keeps from the screen's edge.
+Box PanelInside(const ArtRect& mark, double scale, int x, int y, int air)
+{
+    if (mark.rim <= 0) {
+        const int left = x + Round(mark.x * scale), top = y + Round(mark.y * scale);
+        return Box{left, top, x + Round((mark.x + mark.w) * scale) - left, y + Round((mark.y + mark.h) * scale) - top};
+    }
+    const double half = mark.rim / 2;
+    const int left = x + static_cast<int>(std::ceil((mark.x + half) * scale)) + air;
+    const int top = y + static_cast<int>(std::ceil((mark.y + half) * scale)) + air;
+    const int right = x + static_cast<int>(std::floor((mark.x + mark.w - half) * scale)) - air;
+    const int bottom = y + static_cast<int>(std::floor((mark.y + mark.h - half) * scale)) - air;
+    return Box{left, top, right - left, bottom - top};
+}
+
 // The insides of the panels painted under the screen's texts: those of its own picture, and of
 // the screen-size pictures its image widgets show (marked in design units).
-std::vector<Box> PaintedPanels(GameApp* app, GameScreen* screen)
+std::vector<Box> PaintedPanels(GameApp* app, GameScreen* screen, int air)
 {
     std::vector<Box> panels;
     const std::string folder = FolderOf(app);
     if (const char* path = DrawnPicture(screen->GetName())) {
         if (const ArtPicture* art = ArtPictureAt(path, folder))
             for (const ArtRect& inner : art->inners)
-                panels.push_back(Box{Round(inner.x), Round(inner.y), Round(inner.w), Round(inner.h)});
+                panels.push_back(inner.rim > 0 ? PanelInside(inner, 1, 0, 0, air)
+                                               : Box{Round(inner.x), Round(inner.y), Round(inner.w), Round(inner.h)});
     }
     const double scale = ScaleOf(app);
     const int areaX = app->GetLayoutTable().ints[kLayoutOriginX], areaY = app->GetLayoutTable().ints[kLayoutOriginY];
@@ -120,11 +138,8 @@ std::vector<Box> PaintedPanels(GameApp* app, GameScreen* screen)
             continue;
         // The picture is cut where the screen begins on the design canvas.
         const Box at = BoxOf(image);
-        for (const ArtRect& inner : art->inners) {
-            const int x = at.x + areaX + Round(inner.x * scale), y = at.y + areaY + Round(inner.y * scale);
-            panels.push_back(Box{x, y, at.x + areaX + Round((inner.x + inner.w) * scale) - x,
-                                 at.y + areaY + Round((inner.y + inner.h) * scale) - y});
-        }
+        for (const ArtRect& inner : art->inners)
+            panels.push_back(PanelInside(inner, scale, at.x + areaX, at.y + areaY, air));
     }
     return panels;
 }
@@ -177,7 +192,8 @@ void AddTexts(ScriptWidget* widget, ScriptWidget* layer, std::vector<Piece>& pie
         if (place.w <= 0)
             continue;
         Piece piece{std::string(widget->GetName() ? widget->GetName() : "?") + " \"" + place.text.CStr() + "\"",
-                    Box{place.x, place.y, place.w, place.h}, widget, layer, true, place.y, place.y + place.h, reach};
+                    Box{place.x, place.y, place.w, place.h}, widget, layer, true, place.y, place.y + place.h,
+                    place.effect >= 0 ? ReachOfEffect(place.effect) : reach};
         int top = 0, bottom = 0;
         if (place.font && place.font->MeasureInk(place.text.CStr(), &top, &bottom)) {
             piece.inkTop = place.y + top;
@@ -360,7 +376,7 @@ int ExpectLaidOut(GameApp* app, const std::string& where)
     // A caption keeps 4 design pixels from its stone's ends, in whole pixels: 1 on the smallest
     // screen, whose keys are no wider than their widest letter and its margins.
     const int endMargin = std::max(1, static_cast<int>(4 * ScaleOf(app)));
-    const std::vector<Box> panels = PaintedPanels(app, screen);
+    const std::vector<Box> panels = PaintedPanels(app, screen, margin);
     Rect exit;
     const bool hasExit = app->GetExitButtonRect(exit);
     const Box corner{exit.x, exit.y, exit.w, exit.h};

@@ -411,6 +411,14 @@ def adventure_sizes(folder):
     return {"txt_adv_stage_desc": round(330 * s)}
 
 
+def thumb_mat(name):
+    """The dark mat between the thumbnail and its frame's rim, in pixels. The mode's name ends at
+    its layout integer on the thumbnail, inside its one-pixel ring: where that leaves less than a
+    pixel of air before the rim, the rim stands back by the difference."""
+    tx, _, tw, _ = INTS[name]["thumb"]
+    return max(0, INTS[name]["mode"][0] + 2 - (tx + tw))
+
+
 def gauntlet_ui(folder):
     name, _, s, W, H, (ax, _) = folder
     k = INTS[name]
@@ -440,7 +448,7 @@ def gauntlet_ui(folder):
         ui["btn_gaunt_next"] = (W - col, ty + th // 2 - round(btn / 2) + (10 if name == "i_240x240" else 0), "center")
         ui["btn_gaunt_menu"] = (col, H - round(btn) - 1, "center")
         ui["btn_gaunt_play"] = (W - col, H - round(btn) - 1, "center")
-        hx0, hx1 = tx + tw + 3, W - 2
+        hx0, hx1 = tx + tw + 3 + thumb_mat(name), W - 2
         top = ey + round(EMBLEM * s / 2) + 2
     line = {"i_VGA": 20, "i_800x480": 20}.get(name, 11 if name != "i_240x240" else 10)
     for i in range(3):
@@ -511,12 +519,22 @@ def gauntlet(folder):
             '<rect x="%s" y="%s" width="%s" height="%s" fill="#000"/></mask>'
             % (f(W + 20), f(H + 20), f(W + 20), f(H + 20), f(tx), f(ty), f(tw), f(th)),
             '<g mask="url(#window)">'] + body + ['</g>']
-    # The thumbnail's stone frame.
+    # The thumbnail's stone frame, its rim on the window's edge, or clear of the thumbnail beyond a
+    # mat; the window marks the inside the mode's name keeps to.
     m = 7 * s
+    rim = max(1, 1.5 * s)
+    mat = thumb_mat(name)
+    grow = mat + rim / 2 if mat else 0
+    wx, wy, ww, wh = tx - grow, ty - grow, tw + 2 * grow, th + 2 * grow
+    if mat:
+        body.append('<path d="M%s,%s h%s v%s h%s Z M%s,%s v%s h%s v%s Z" fill="#1c1510" fill-rule="evenodd"/>'
+                    % (f(wx), f(wy), f(ww), f(wh), f(-ww), f(tx), f(ty), f(th), f(tw), f(-th)))
     body.append('<path d="M%s,%s h%s v%s h%s Z M%s,%s v%s h%s v%s Z" fill="#8a7a66" fill-rule="evenodd" '
                 'stroke="#c9a45a" stroke-width="%s"/>'
-                % (f(tx - m), f(ty - m), f(tw + 2 * m), f(th + 2 * m), f(-(tw + 2 * m)), f(tx), f(ty), f(th), f(tw),
-                   f(-th), f(max(1, 1.5 * s))))
+                % (f(wx - m), f(wy - m), f(ww + 2 * m), f(wh + 2 * m), f(-(ww + 2 * m)), f(wx), f(wy), f(wh), f(ww),
+                   f(-wh), f(rim)))
+    body.append('<rect id="inner_thumb" x="%s" y="%s" width="%s" height="%s" fill="none" stroke-width="%s"/>'
+                % (f(wx), f(wy), f(ww), f(wh), f(rim)))
     # The emblem's socket and the panels under the texts.
     body.append('<circle cx="%s" cy="%s" r="%s" fill="#2b231c" stroke="#c9a45a" stroke-width="%s"/>'
                 % (f(ex), f(ey), f(EMBLEM * s / 2 + 4 * s), f(max(1, 2 * s))))

@@ -381,8 +381,9 @@ def adventure_ui(folder):
             y = y0 + round((44 + 20 * i) * s)
             ui["txt_hs_name_%d" % (i + 1)] = (x0 + round(10 * s), y, "left")
             ui["txt_hs_value_%d" % (i + 1)] = (x1 - round(10 * s), y, "right")
-        ui["txt_adv_stage"] = (ax + round(210 * s), ledge + round(4 * s), "right")
-        ui["txt_adv_stage_n"] = (ax + round(218 * s), ledge + round(4 * s), "left")
+        # Clear of the Menu button's stone on its left.
+        ui["txt_adv_stage"] = (ax + round(230 * s), ledge + round(4 * s), "right")
+        ui["txt_adv_stage_n"] = (ax + round(238 * s), ledge + round(4 * s), "left")
         ui["txt_adv_temple"] = (ax + round(490 * s), ledge + round(8 * s), "right")
         ui["txt_adv_stage_desc"] = (ax + round(150 * s), ledge + round(32 * s), "left")
         ui["btn_adv_menu"] = (ax + round(72 * s), button_y, "center")
@@ -429,7 +430,7 @@ def gauntlet_ui(folder):
     if name not in SQUARE:
         # Towards the emblem, on the design area, but far enough from its right edge for the longest
         # title to miss the close button, which stands nearer where that edge is the screen's.
-        ui["txt_gaunt_title"] = (ax + round((640 - (118 if ax else 126)) * s), round(14 * s), "center")
+        ui["txt_gaunt_title"] = (ax + round((640 - (118 if ax else 130)) * s), round(14 * s), "center")
         ui["txt_gaunt_desc"] = (ax + round(16 * s), round(18 * s), "left")
         ui["chk_gaunt_switch"] = (ax + round(88 * s), round(264 * s), "center")
         ui["btn_gaunt_back"] = (ax + round(88 * s), ty + th // 2 - round(btn / 2) + round(40 * s), "center")
@@ -446,8 +447,9 @@ def gauntlet_ui(folder):
         ui["chk_gaunt_switch"] = (col, k["gy"][1] + 4, "center")
         ui["btn_gaunt_back"] = (col, ty + th // 2 - round(btn / 2) + (10 if name == "i_240x240" else 0), "center")
         ui["btn_gaunt_next"] = (W - col, ty + th // 2 - round(btn / 2) + (10 if name == "i_240x240" else 0), "center")
-        ui["btn_gaunt_menu"] = (col, H - round(btn) - 1, "center")
-        ui["btn_gaunt_play"] = (W - col, H - round(btn) - 1, "center")
+        # The map's slab stands taller than its face: raised so its foot stays on the screen.
+        ui["btn_gaunt_menu"] = (col, H - round(btn) - 1 - round(8 * s), "center")
+        ui["btn_gaunt_play"] = (W - col, H - round(btn) - 1 - round(8 * s), "center")
         hx0, hx1 = tx + tw + 3 + thumb_mat(name), W - 2
         top = ey + round(EMBLEM * s / 2) + 2
     line = {"i_VGA": 20, "i_800x480": 20}.get(name, 11 if name != "i_240x240" else 10)
@@ -464,7 +466,7 @@ def gauntlet_sizes(folder):
     name, _, s, W, H, _ = folder
     if name in SQUARE:
         # Across the top, short of the corner's close button.
-        return {"txt_gaunt_desc": W - 6 - round(CLOSE_BUTTON * s)}
+        return {"txt_gaunt_desc": W - 6 - round(CLOSE_BUTTON * s) - (4 if name == "i_320x320" else 0)}
     return {"txt_gaunt_desc": round(148 * s)}
 
 
@@ -755,13 +757,13 @@ text: "txt_adv_temple"
 end
 
 button: "btn_adv_menu"
-    set: "btn_small"
+    set: "btn_map"
     txtid: "STR_MAIN_MENU"
     style: "button_small"
 end
 
 button: "btn_adv_play"
-    set: "btn_small"
+    set: "btn_map"
     txtid: "STR_MAP_PLAY"
     style: "button_small"
 end
@@ -825,25 +827,25 @@ checkBox: "rad_practice"
 end
 
 button: "btn_gaunt_back"
-    set: "btn_small"
+    set: "btn_map"
     txtid: "STR_MAP_PREVIOUS"
     style: "button_small"
 end
 
 button: "btn_gaunt_next"
-    set: "btn_small"
+    set: "btn_map"
     txtid: "STR_MAP_NEXT"
     style: "button_small"
 end
 
 button: "btn_gaunt_menu"
-    set: "btn_small"
+    set: "btn_map"
     txtid: "STR_MAIN_MENU"
     style: "button_small"
 end
 
 button: "btn_gaunt_play"
-    set: "btn_small"
+    set: "btn_map"
     txtid: "STR_MAP_PLAY"
     style: "button_small"
 end

@@ -9,6 +9,7 @@
 #include "engine/core/box_text.h"
 #include "engine/core/load_result.h"
 #include "engine/core/main_window.h"
+#include "engine/core/pack_memory_file.h"
 #include "engine/core/set_aside.h"
 #include "engine/core/zip_pack.h"
 #include "platform/files.h"
@@ -46,8 +47,9 @@ ZipPack* HoldingPack(const char* entry)
     Application* app = g_application;
     if (!app || !app->PacksEnabled() || !entry || !*entry)
         return nullptr;
-    for (int which = 0; which < 3; ++which) {
-        ZipPack* pack = app->GetPack(which);
+    ZipPack* chain[kPacksSearched] = {};
+    PacksInReadingOrder(app, chain);
+    for (ZipPack* pack : chain) {
         int index = -1;
         if (pack && pack->FindEntry(entry, &index) == kPackOk)
             return pack;

@@ -62,13 +62,8 @@ LoadResult PackMemoryFile::OpenFromPacks(Application* application, const char* n
     shownName_.Assign(name);
     if (!name)
         return LoadResult::Failed(nullptr, "no file named");
-    ZipPack* chain[3] = {application->GetPack(0), nullptr, nullptr};
-    if (application->IsSinglePackMode()) {
-        chain[1] = application->GetPack(2);
-    } else {
-        chain[1] = application->GetPack(1);
-        chain[2] = application->GetPack(2);
-    }
+    ZipPack* chain[kPacksSearched] = {};
+    PacksInReadingOrder(application, chain);
     ZipPack* found = nullptr;
     int index = -1;
     // The name as the packs spell it, for the message of a failure.
@@ -91,7 +86,7 @@ LoadResult PackMemoryFile::OpenFromPacks(Application* application, const char* n
         // The packs looked in, by name: where the player would put the file back.
         char reason[120];
         int at = snprintf(reason, sizeof reason, "not in the packs beside the program");
-        for (int i = 0; i < 3 && chain[i] && at > 0 && at < static_cast<int>(sizeof reason); ++i)
+        for (int i = 0; i < kPacksSearched && chain[i] && at > 0 && at < static_cast<int>(sizeof reason); ++i)
             at += snprintf(reason + at, sizeof reason - static_cast<size_t>(at), "%s%s", i == 0 ? " (" : ", ",
                            ShownName(chain[i]->GetPath().CStr()).Name());
         if (at > 0 && at < static_cast<int>(sizeof reason) && chain[0])
@@ -230,6 +225,18 @@ void* PackMemoryFile::TakeBuffer()
     cursor_ = 0;
     Close();
     return taken;
+}
+
+void PacksInReadingOrder(const Application* application, ZipPack* chain[kPacksSearched])
+{
+    chain[0] = application->GetPack(0);
+    if (application->IsSinglePackMode()) {
+        chain[1] = application->GetPack(2);
+        chain[2] = nullptr;
+    } else {
+        chain[1] = application->GetPack(1);
+        chain[2] = application->GetPack(2);
+    }
 }
 
 void MapPackName(String& out, ZipPack* pack, const char* fullName)

@@ -64,6 +64,10 @@ private:
     String shownName_;
 };
 
+// The packs a name is looked for in, first to last; a slot past the last pack is null.
+constexpr int kPacksSearched = 3;
+void PacksInReadingOrder(const Application* application, ZipPack* chain[kPacksSearched]);
+
 // The name under which a pack holds a full path: the part after the pack's folder, or
 // "no_file_found" when the path does not lie inside that folder.
 void MapPackName(String& out, ZipPack* pack, const char* fullName);

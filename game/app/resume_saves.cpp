@@ -225,7 +225,7 @@ bool GameApp::ResumeGame(int mode)
         TellPlayerHow(Telling::kEachTime, FailureDetail(restored.why, place).CStr(),
                       "the saved %s of %s cannot be continued: %s could not be loaded: %s. The saved game is kept "
                       "for when that file is whole, and you are back at the menu.",
-                      mode == 1 ? "gauntlet" : "adventure", name.CStr() ? name.CStr() : "the player", place.Said(),
+                      ResumeModeWord(mode), name.CStr() ? name.CStr() : "the player", place.Said(),
                       restored.why.Reason());
     }
     return restored.how != Restored::kUnreadable && restored.how != Restored::kNotMade;
@@ -281,7 +281,7 @@ void GameApp::DropUnreadableRecord(int mode)
     if (copy.ok())
         DeleteResumeRecord(mode);
     ShownName store(path[0] ? path : "saveresume.dat");
-    const char* game = mode == 1 ? "gauntlet" : "adventure";
+    const char* game = ResumeModeWord(mode);
     const char* who = name.CStr() ? name.CStr() : "the player";
     const char* in = store.Folder()[0] ? " in the folder " : "";
     if (copy.failed()) {

@@ -13,11 +13,6 @@
 
 namespace {
 
-const char* ModeWord(int mode)
-{
-    return mode == 1 ? "gauntlet" : "adventure";
-}
-
 bool NamedFor(const RecordHead& head, int mode)
 {
     return strcmp(head.name, ResumeRecordName(mode)) == 0;
@@ -80,6 +75,11 @@ bool HoldsAGame(const RecordHead* heads, int count, int32_t key)
 const char* ResumeRecordName(int mode)
 {
     return mode == 1 ? "Gauntlet Save" : "Adventure Save";
+}
+
+const char* ResumeModeWord(int mode)
+{
+    return mode == 1 ? "gauntlet" : "adventure";
 }
 
 bool UnmatchedSaves::Holds(int32_t key) const
@@ -175,13 +175,13 @@ void SayUnmatchedSaves(const UnmatchedSaves& found, ProfileStore& profiles, cons
                  "%s: the record under key %d (\"%s\", screen %d, level %d) does not fit player %d (id %d), whose %s "
                  "stands at %d",
                  store.Name(), record.id, record.name, record.wordCount > 0 ? record.words[0] : 0,
-                 record.wordCount > 1 ? record.words[1] : 0, found.player + 1, player.id, ModeWord(found.mode),
+                 record.wordCount > 1 ? record.words[1] : 0, found.player + 1, player.id, ResumeModeWord(found.mode),
                  player.progress[found.mode].stage);
         TellPlayerHow(how, atStart ? line : nullptr,
                       "%s's saved %s could not be matched: the one %s holds under that player does not fit that "
                       "player's %s in global.opt, so it cannot be given to anyone. Both files are kept as they are in "
                       "the folder %s; it is not continued, and only a new %s would replace it.",
-                      who, ModeWord(found.mode), store.Name(), ModeWord(found.mode), store.Folder(),
-                      ModeWord(found.mode));
+                      who, ResumeModeWord(found.mode), store.Name(), ResumeModeWord(found.mode), store.Folder(),
+                      ResumeModeWord(found.mode));
     }
 }

@@ -11,6 +11,8 @@
 
 // The name a resume record of the mode is written under.
 const char* ResumeRecordName(int mode);
+// The mode's saved game as the player is told of it: "adventure" or "gauntlet".
+const char* ResumeModeWord(int mode);
 
 struct UnmatchedSaves {
     enum class Kind { kNone, kUnderNoPlayer, kUnfit };

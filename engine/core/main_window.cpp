@@ -89,8 +89,9 @@ bool CreateMainWindow(HINSTANCE instance, int show)
         if (reason) {
             TellPlayerHow(Telling::kOnce, reason,
                           "Kelo cannot start: it cannot open %s, where it marks that it is running, so it cannot "
-                          "tell whether Kelo already runs on the same saves. Remove that file (a run as another user "
-                          "may have left it, or it was made read-only) and start Kelo again; the saves are kept.",
+                          "tell whether Kelo already runs on the same saves (a run as another user may have left "
+                          "that file, or it was made read-only). Where no Kelo runs on these saves, remove that file "
+                          "and start Kelo again; the saves are kept.",
                           ShownName(lock).CStr());
         } else {
             TellPlayer("Kelo cannot start: a %s stands at %s, where Kelo marks that it is running, so it cannot "

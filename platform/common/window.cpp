@@ -143,27 +143,51 @@ void WriteInstanceRecord(const std::string& path, int fd, const platform_interna
     record.pid = static_cast<long>(getpid());
     record.place = place;
     std::string text = platform_internal::FormatInstanceRecord(record);
-    if (ftruncate(fd, 0) != 0 || pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
+    // Written over the old one before it is cut to length: a record only grows once its pid is written,
+    // so a reader meanwhile meets a whole one as often as can be.
+    if (pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()) ||
+        ftruncate(fd, static_cast<off_t>(text.size())) != 0)
         platform_internal::Warn("cannot write %s: %s; a second start cannot bring this window forward", path.c_str(),
                                 strerror(errno));
 }
 
-// The record of the process that holds the lock, where it is that process's own: one an earlier run
-// left, or anything else written there, names no window.
-platform_internal::InstanceRecord ReadOtherRecord(int fd)
+// The process that holds the lock on the open file, 0 when none does (or it is not one this system
+// names).
+long LockHolder(int fd)
 {
     struct flock holder{};
     holder.l_type = F_WRLCK;
     holder.l_whence = SEEK_SET;
-    if (fcntl(fd, F_GETLK, &holder) != 0 || holder.l_type == F_UNLCK || holder.l_pid <= 0)
-        return {};
+    if (fcntl(fd, F_GETLK, &holder) != 0 || holder.l_type == F_UNLCK)
+        return 0;
+    return holder.l_pid > 0 ? static_cast<long>(holder.l_pid) : -1;
+}
+
+// The record of the process that holds the lock, where it is that process's own: one an earlier run
+// left, or anything else written there, names no window.
+platform_internal::InstanceRecord ReadOtherRecord(int fd, long holder)
+{
     char text[platform_internal::kInstanceRecordMost + 1];
     ssize_t size = pread(fd, text, sizeof text, 0);
     platform_internal::InstanceRecord record;
-    if (size <= 0 || !platform_internal::ParseInstanceRecord(text, static_cast<size_t>(size), &record) ||
-        record.pid != static_cast<long>(holder.l_pid))
+    if (holder <= 0 || size <= 0 ||
+        !platform_internal::ParseInstanceRecord(text, static_cast<size_t>(size), &record) || record.pid != holder)
         return {};
     return record;
+}
+
+// A lock file this user may read but not write, locked by a run as another user: that run is the
+// instance found.
+bool HeldByAnotherUser(const std::string& path)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    long holder = LockHolder(fd);
+    if (holder != 0)
+        g_other = ReadOtherRecord(fd, holder);
+    close(fd);
+    return holder != 0;
 }
 
 LRESULT Send(WindowRecord* record, UINT message, WPARAM wParam, LPARAM lParam)
@@ -283,8 +307,11 @@ HWND FindWindow(const char* className, const char* title)
         bool there = lstat(path.c_str(), &standing) == 0;
         blocked = there && !S_ISREG(standing.st_mode);
         // A plain file this user may not open (a lock a run as another user left, one made
-        // read-only) keeps this start from knowing as surely as a folder there does.
+        // read-only) keeps this start from knowing as surely as a folder there does, unless it can
+        // see that run holds it still.
         if (there && !blocked) {
+            if (HeldByAnotherUser(path))
+                return &g_foreign;
             blocked = true;
             g_blockedReason = strerror(error);
         }
@@ -325,7 +352,7 @@ HWND FindWindow(const char* className, const char* title)
     }
     error = errno;
     if (error == EAGAIN || error == EACCES) {
-        g_other = ReadOtherRecord(fd);
+        g_other = ReadOtherRecord(fd, LockHolder(fd));
         close(fd);
         return &g_foreign;
     }

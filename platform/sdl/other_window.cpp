@@ -223,7 +223,7 @@ bool RaiseOtherWindow(const platform_internal::WindowPlace& place, long pid)
     Xlib x;
     if (!x.Load())
         return false;
-    Display* display = x.openDisplay(place.display.c_str());
+    Display* display = x.openDisplay(getenv("DISPLAY"));
     if (!display)
         return false;
     g_xFailed = false;

@@ -7,6 +7,7 @@
 
 #include "engine/core/frame_shot.h"
 #include "engine/core/main_window.h"
+#include "engine/core/tell_player.h"
 #include "game/app/game_app.h"
 #include "platform/backend.h"
 #include "platform/capture.h"
@@ -33,7 +34,8 @@ int main()
     char commandLine[] = "";
     // Only a failure asks for 1; every quit the player chose (the close button asks for 2) is 0.
     int status = WinMain(&g_module, nullptr, commandLine, SW_SHOW) == 1 || ProcessExitStatus() != 0 ? 1 : 0;
-    if (IsSecondInstance())
+    // A second start whose running game could not be brought forward has said so already.
+    if (IsSecondInstance() && !SaidAnything())
         fputs("kelo: Kelo is already running\n", stderr);
     else if (ProcessExitStatus() != 0)
         fputs("kelo: the program could not start\n", stderr);

@@ -87,6 +87,10 @@ namespace nullbackend {
 BOOL StartProcess(const char* application, const char* commandLine);
 }  // namespace nullbackend
 
+namespace platform_internal {
+struct WindowPlace;
+}  // namespace platform_internal
+
 namespace sdlbackend {
 // Turns pending desktop events into messages.
 void PumpEvents();
@@ -96,6 +100,13 @@ void NotifyPost();
 bool CreateMainWindow(const char* title, bool visible);
 void ShowMainWindow(bool visible);
 void RaiseMainWindow();
+bool PlaceMainWindow(platform_internal::WindowPlace* place);
+bool RaiseOtherWindow(const platform_internal::WindowPlace& place, long pid);
+// The launcher's time of the click that started the program, from the "_TIME<n>" ending of the
+// startup id it gives (DESKTOP_STARTUP_ID; null when unset); 0 when it gives none.
+uint32_t LauncherTime(const char* startupId);
+// True when two X display names ("[host]:number[.screen]") name one server.
+bool SameXServer(const char* one, const char* other);
 // Shows the frame, of which only the part `changed` differs from the one shown before; false when
 // the picture could not be shown (no window or texture yet).
 bool Present(const uint16_t* pixels, int width, int height, const RECT& changed);

@@ -79,16 +79,20 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
 // Another running instance of the program, found through a lock file in the save folder (class
 // and title name the lock), stands in for the handheld's window search; its window is answered by
-// a handle that only SetForegroundWindow accepts. Null when no other instance runs.
+// a handle that only SetForegroundWindow accepts. Null when no other instance runs. The lock's
+// holder keeps in it where its main window is, for a later start to bring it forward.
 HWND FindWindow(const char* className, const char* title);
 // True when the last FindWindow could not tell whether another instance runs on a save folder that
-// can be written, because something other than a plain file stands at its lock file's name: the
-// program must not start as if alone. Gives the lock file's path (as the engine spells paths) and
-// what stands there ("folder", "link" or "special file").
-bool InstanceLockBlocked(char* path, int size, const char** standing);
+// can be written, because something other than a plain file this user may open stands at its lock
+// file's name: the program must not start as if alone. Gives the lock file's path (as the engine
+// spells paths), what stands there ("folder", "link", "special file", or "file" for a plain file
+// that could not be opened) and, for a file, the system's reason (else null).
+bool InstanceLockBlocked(char* path, int size, const char** standing, const char** reason);
 BOOL ShowWindow(HWND window, int command);
 // Sends WM_PAINT at once when the window needs painting.
 BOOL UpdateWindow(HWND window);
+// For the window FindWindow found of another instance: FALSE where it cannot be brought forward
+// from here (it runs without a window, has none yet, or shows on another display).
 BOOL SetForegroundWindow(HWND window);
 HWND GetDesktopWindow();
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);

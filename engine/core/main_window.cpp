@@ -74,17 +74,31 @@ bool CreateMainWindow(HINSTANCE instance, int show)
 
     g_secondInstance = false;
     if (HWND found = FindWindow(className, title)) {
-        SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(found) | 1));
+        // A start from a launcher that brings nothing forward must not pass in silence.
+        if (!SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(found) | 1)))
+            TellPlayer("Kelo is already running on the same saves, and its window cannot be brought forward from "
+                       "here: it may run without one, not have one yet, or show on another display. Only one Kelo "
+                       "runs on a save folder at a time; switch to that one.");
         g_secondInstance = true;
         return false;
     }
     char lock[2 * MAX_PATH];
     const char* standing = nullptr;
-    if (InstanceLockBlocked(lock, sizeof lock, &standing)) {
-        TellPlayer("Kelo cannot start: a %s stands at %s, where Kelo marks that it is running, so it cannot tell "
-                   "whether Kelo already runs on the same saves. Remove that %s and start Kelo again; the saves are "
-                   "kept.",
-                   standing, ShownName(lock).CStr(), standing);
+    const char* reason = nullptr;
+    if (InstanceLockBlocked(lock, sizeof lock, &standing, &reason)) {
+        if (reason) {
+            TellPlayerHow(Telling::kOnce, reason,
+                          "Kelo cannot start: it cannot open %s, where it marks that it is running, so it cannot "
+                          "tell whether Kelo already runs on the same saves (a run as another user may have left "
+                          "that file, or it was made read-only). Where no Kelo runs on these saves, remove that file "
+                          "and start Kelo again; the saves are kept.",
+                          ShownName(lock).CStr());
+        } else {
+            TellPlayer("Kelo cannot start: a %s stands at %s, where Kelo marks that it is running, so it cannot "
+                       "tell whether Kelo already runs on the same saves. Remove that %s and start Kelo again; the "
+                       "saves are kept.",
+                       standing, ShownName(lock).CStr(), standing);
+        }
         return false;
     }
 

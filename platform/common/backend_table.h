@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/common/instance_record.h"
 #include "platform/internal.h"
 #include "platform/sound.h"
 
@@ -25,6 +26,12 @@ struct WindowCalls {
     bool (*createMain)(const char* title, bool visible);
     void (*showMain)(bool visible);
     void (*raiseMain)();
+    // Where another program finds the main window; false when none can (no window, or one on no
+    // display another program reaches).
+    bool (*placeMain)(WindowPlace* place);
+    // Brings forward, with the windows it owns, the main window of another running instance,
+    // process `pid`; false when that cannot be done from here.
+    bool (*raiseOther)(const WindowPlace& place, long pid);
     // Turns pending desktop input into messages.
     void (*pumpEvents)();
     // Wakes the wait for desktop events (waitForMessages), as a post does.

@@ -87,9 +87,13 @@ WindowRecord g_desktop = MakeRecord(WindowRecord::Desktop);
 WindowRecord g_foreign = MakeRecord(WindowRecord::Foreign);
 // Lock files this process holds, one per window class it searched for.
 std::map<std::string, int> g_instanceLocks;
-// The lock file the last search could not take for what stands at its name, and what that is.
+// The lock file the last search could not take for what stands at its name, what that is, and for a
+// plain file that could not be opened, the system's reason.
 std::string g_blockedLock;
 const char* g_blockedBy = nullptr;
+std::string g_blockedReason;
+// What the instance the last search found says of itself in its lock; no window when it says none.
+platform_internal::InstanceRecord g_other;
 
 // Caller holds g_lock.
 WindowRecord* FindRecord(HWND window)
@@ -129,6 +133,61 @@ std::string InstanceLockPath(const char* className)
     for (const char* p = className; p && *p; ++p)
         name += (isalnum(static_cast<unsigned char>(*p)) || *p == '_') ? *p : '_';
     return folder + "/" + (name.empty() ? std::string("window") : name) + ".lock";
+}
+
+// Only the lock's holder writes its record, in place: a second start reads it only while the lock is
+// held, and checks that it names the holder.
+void WriteInstanceRecord(const std::string& path, int fd, const platform_internal::WindowPlace& place)
+{
+    platform_internal::InstanceRecord record;
+    record.pid = static_cast<long>(getpid());
+    record.place = place;
+    std::string text = platform_internal::FormatInstanceRecord(record);
+    // Written over the old one before it is cut to length: a record only grows once its pid is written,
+    // so a reader meanwhile meets a whole one as often as can be.
+    if (pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()) ||
+        ftruncate(fd, static_cast<off_t>(text.size())) != 0)
+        platform_internal::Warn("cannot write %s: %s; a second start cannot bring this window forward", path.c_str(),
+                                strerror(errno));
+}
+
+// The process that holds the lock on the open file, 0 when none does (or it is not one this system
+// names).
+long LockHolder(int fd)
+{
+    struct flock holder{};
+    holder.l_type = F_WRLCK;
+    holder.l_whence = SEEK_SET;
+    if (fcntl(fd, F_GETLK, &holder) != 0 || holder.l_type == F_UNLCK)
+        return 0;
+    return holder.l_pid > 0 ? static_cast<long>(holder.l_pid) : -1;
+}
+
+// The record of the process that holds the lock, where it is that process's own: one an earlier run
+// left, or anything else written there, names no window.
+platform_internal::InstanceRecord ReadOtherRecord(int fd, long holder)
+{
+    char text[platform_internal::kInstanceRecordMost + 1];
+    ssize_t size = pread(fd, text, sizeof text, 0);
+    platform_internal::InstanceRecord record;
+    if (holder <= 0 || size <= 0 ||
+        !platform_internal::ParseInstanceRecord(text, static_cast<size_t>(size), &record) || record.pid != holder)
+        return {};
+    return record;
+}
+
+// A lock file this user may read but not write, locked by a run as another user: that run is the
+// instance found.
+bool HeldByAnotherUser(const std::string& path)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    long holder = LockHolder(fd);
+    if (holder != 0)
+        g_other = ReadOtherRecord(fd, holder);
+    close(fd);
+    return holder != 0;
 }
 
 LRESULT Send(WindowRecord* record, UINT message, WPARAM wParam, LPARAM lParam)
@@ -192,6 +251,11 @@ HWND CreateWindowEx(DWORD, const char* className, const char* title, DWORD style
         if (isMain)
             g_main = window;
     }
+    platform_internal::WindowPlace place;
+    if (isMain && Backend().window.placeMain(&place)) {
+        for (const auto& [path, fd] : g_instanceLocks)
+            WriteInstanceRecord(path, fd, place);
+    }
     if (Send(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(param)) == -1) {
         std::lock_guard<std::mutex> hold(g_lock);
         if (g_main == window)
@@ -224,6 +288,8 @@ HWND FindWindow(const char* className, const char* title)
     }
     g_blockedLock.clear();
     g_blockedBy = nullptr;
+    g_blockedReason.clear();
+    g_other = platform_internal::InstanceRecord();
     std::string path = InstanceLockPath(className);
     if (path.empty() || g_instanceLocks.count(path))
         return nullptr;
@@ -238,13 +304,32 @@ HWND FindWindow(const char* className, const char* title)
         fd = -1;
         blocked = true;
     } else if (fd < 0 && !blocked) {
-        blocked = lstat(path.c_str(), &standing) == 0 && !S_ISREG(standing.st_mode);
+        bool there = lstat(path.c_str(), &standing) == 0;
+        blocked = there && !S_ISREG(standing.st_mode);
+        // A plain file this user may not open (a lock a run as another user left, one made
+        // read-only) keeps this start from knowing as surely as a folder there does, unless it can
+        // see that run holds it still.
+        if (there && !blocked) {
+            if (HeldByAnotherUser(path))
+                return &g_foreign;
+            blocked = true;
+            g_blockedReason = strerror(error);
+        }
     }
     if (blocked) {
         // Where the saves can be written, a start that cannot tell whether it is alone must not run.
         if (access(path.substr(0, path.rfind('/')).c_str(), W_OK | X_OK) == 0) {
             g_blockedLock = path;
-            g_blockedBy = S_ISDIR(standing.st_mode) ? "folder" : S_ISLNK(standing.st_mode) ? "link" : "special file";
+            g_blockedBy = S_ISDIR(standing.st_mode)   ? "folder"
+                          : S_ISLNK(standing.st_mode) ? "link"
+                          : S_ISREG(standing.st_mode) ? "file"
+                                                      : "special file";
+            return nullptr;
+        }
+        if (!g_blockedReason.empty()) {
+            platform_internal::Warn("cannot open %s: %s; not checking for another instance", path.c_str(),
+                                    g_blockedReason.c_str());
+            g_blockedReason.clear();
             return nullptr;
         }
         platform_internal::Warn("cannot open %s: it is not a plain file; not checking for another instance",
@@ -262,17 +347,21 @@ HWND FindWindow(const char* className, const char* title)
     whole.l_whence = SEEK_SET;
     if (fcntl(fd, F_SETLK, &whole) == 0) {
         g_instanceLocks[path] = fd;
+        WriteInstanceRecord(path, fd, platform_internal::WindowPlace());
         return nullptr;
     }
     error = errno;
-    close(fd);
-    if (error == EAGAIN || error == EACCES)
+    if (error == EAGAIN || error == EACCES) {
+        g_other = ReadOtherRecord(fd, LockHolder(fd));
+        close(fd);
         return &g_foreign;
+    }
+    close(fd);
     platform_internal::Warn("cannot lock %s: %s; not checking for another instance", path.c_str(), strerror(error));
     return nullptr;
 }
 
-bool InstanceLockBlocked(char* path, int size, const char** standing)
+bool InstanceLockBlocked(char* path, int size, const char** standing, const char** reason)
 {
     if (g_blockedLock.empty())
         return false;
@@ -280,6 +369,8 @@ bool InstanceLockBlocked(char* path, int size, const char** standing)
         snprintf(path, static_cast<size_t>(size), "%s", hostpath::FromHost(g_blockedLock).c_str());
     if (standing)
         *standing = g_blockedBy;
+    if (reason)
+        *reason = g_blockedReason.empty() ? nullptr : g_blockedReason.c_str();
     return true;
 }
 
@@ -313,8 +404,11 @@ BOOL SetForegroundWindow(HWND window)
     // The handheld accepts the window handle with its lowest bit set, which asks for its owned
     // windows to come forward too.
     auto* plain = reinterpret_cast<WindowRecord*>(reinterpret_cast<uintptr_t>(window) & ~uintptr_t(1));
-    if (plain == &g_foreign || plain == &g_desktop)
+    if (plain == &g_desktop)
         return TRUE;
+    // Another instance's window comes forward where it said where it is and this start reaches it.
+    if (plain == &g_foreign)
+        return g_other.place.window != 0 && Backend().window.raiseOther(g_other.place, g_other.pid) ? TRUE : FALSE;
     if (!Lookup(plain))
         return FALSE;
     if (plain == g_main)

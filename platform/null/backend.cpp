@@ -36,6 +36,8 @@ constinit const BackendTable kNullBackend = {
     .window = {.createMain = [](const char*, bool) { return true; },
                .showMain = [](bool) {},
                .raiseMain = [] {},
+               .placeMain = [](platform_internal::WindowPlace*) { return false; },
+               .raiseOther = [](const platform_internal::WindowPlace&, long) { return false; },
                .pumpEvents = [] {},
                .wakeEvents = [] {},
                .waitForMessages = nullbackend::WaitForMessages},

@@ -34,6 +34,8 @@ constinit const BackendTable kSdlBackend = {
     .window = {.createMain = sdlbackend::CreateMainWindow,
                .showMain = sdlbackend::ShowMainWindow,
                .raiseMain = sdlbackend::RaiseMainWindow,
+               .placeMain = sdlbackend::PlaceMainWindow,
+               .raiseOther = sdlbackend::RaiseOtherWindow,
                .pumpEvents = sdlbackend::PumpEvents,
                .wakeEvents = sdlbackend::NotifyPost,
                .waitForMessages = sdlbackend::WaitForMessages},

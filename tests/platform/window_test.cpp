@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/capture.h"
+#include "platform/common/instance_record.h"
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/dialog.h"
@@ -449,8 +450,48 @@ TEST_F(WindowTest, AnotherInstanceIsFoundThroughTheSaveFolderLock)
     ASSERT_TRUE(LockAsAnotherProgram(other));
     HWND found = FindWindow("Other_Class", "Other");
     EXPECT_NE(found, nullptr);
-    EXPECT_TRUE(SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(found) | 1)));
+    EXPECT_FALSE(SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(found) | 1)))
+        << "a holder that named no window of its own cannot be brought forward";
     close(other);
+}
+
+// What the running instance writes in its lock is outside input to a later start: only a whole
+// record, as the program writes it, names a window; the launcher's time and the display are read
+// as the desktop spells them.
+TEST(InstanceRecord, OnlyAWholeRecordNamesAWindow)
+{
+    using platform_internal::InstanceRecord;
+    InstanceRecord written;
+    written.pid = 4242;
+    written.place.display = ":61";
+    written.place.window = 0x2200007;
+    std::string text = platform_internal::FormatInstanceRecord(written);
+    InstanceRecord read;
+    ASSERT_TRUE(platform_internal::ParseInstanceRecord(text.data(), text.size(), &read));
+    EXPECT_EQ(read.pid, 4242);
+    EXPECT_EQ(read.place.display, ":61");
+    EXPECT_EQ(read.place.window, 0x2200007u);
+    for (size_t cut = 0; cut < text.size(); ++cut) {
+        InstanceRecord part;
+        EXPECT_FALSE(platform_internal::ParseInstanceRecord(text.data(), cut, &part) && part.place.window != 0) << cut;
+    }
+    for (const char* junk : {"pid 0\n", "pid -5\n", "pid 12x\n", "pid 1\npid 2\n", "pid 1\nwindow 7\n",
+                             "pid 1\ndisplay :1\n", "pid 1\ndisplay :1\nwindow 4294967296\n", "pid 1\ncolour 3\n",
+                             "pid 1\ndisplay a b\nwindow 3\n", "window 3\ndisplay :1\n"})
+        EXPECT_FALSE(platform_internal::ParseInstanceRecord(junk, strlen(junk), &read)) << junk;
+
+    EXPECT_EQ(sdlbackend::LauncherTime("xfce4-launcher-1234-host-kelo-0_TIME81706"), 81706u);
+    EXPECT_EQ(sdlbackend::LauncherTime("a_TIMEb_TIME12"), 12u);
+    EXPECT_EQ(sdlbackend::LauncherTime("launcher_TIME12x"), 0u);
+    EXPECT_EQ(sdlbackend::LauncherTime("launcher_TIME4294967296"), 0u);
+    EXPECT_EQ(sdlbackend::LauncherTime("launcher"), 0u);
+    EXPECT_EQ(sdlbackend::LauncherTime(nullptr), 0u);
+    EXPECT_TRUE(sdlbackend::SameXServer(":61", "unix:61.0"));
+    EXPECT_TRUE(sdlbackend::SameXServer("host:10.1", "host:10"));
+    EXPECT_FALSE(sdlbackend::SameXServer(":61", ":62"));
+    EXPECT_FALSE(sdlbackend::SameXServer(":61", "host:61"));
+    EXPECT_FALSE(sdlbackend::SameXServer(nullptr, ":61"));
+    EXPECT_FALSE(sdlbackend::SameXServer("", ""));
 }
 
 // SDL's message box is a child the program forks; one that outlives the program must not keep the

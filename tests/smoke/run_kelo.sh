@@ -177,6 +177,45 @@ with open(sys.argv[1], "a") as lock:
             { echo "the ${case%%:*} lock was not named"; cat "$work/blocked.txt"; exit 1; }
         [ ! -e "$save/global.opt" ] && [ ! -e "$work/blocked/nowhere" ] || { echo "kelo wrote beside a ${case%%:*} lock"; exit 1; }
     done
+    # A plain file at the lock's name that this user may not open (left by a run as another user,
+    # or made read-only), in a folder this user may write: the start does not run, names the file
+    # and says to remove it. Root opens any file, so there the program runs as nobody, in a folder
+    # of nobody's with root's lock in it.
+    save="$work/foreign"
+    mkdir -p "$save"
+    : >"$save/Kelo_Window.lock"
+    as_user=()
+    if [ "$(id -u)" -eq 0 ]; then
+        chmod 755 "$work"
+        chown 65534:65534 "$save"
+        as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    else
+        chmod 444 "$save/Kelo_Window.lock"
+    fi
+    HOME="$save" KELO_HEADLESS=1 KELO_SAVE_DIR="$save" KELO_SHOT="$save/shot.png" timeout 20 "${as_user[@]}" "$kelo" \
+        2>"$work/blocked.txt"
+    code=$?
+    [ $code -eq 1 ] && [ ! -e "$save/shot.png" ] && [ ! -e "$save/global.opt" ] ||
+        { echo "kelo ran beside a lock it may not open ($code)"; cat "$work/blocked.txt"; exit 1; }
+    grep -qF "it cannot open $save/Kelo_Window.lock, where it marks that it is running" "$work/blocked.txt" &&
+        grep -qF "remove that file" "$work/blocked.txt" ||
+        { echo "the lock it may not open was not named"; cat "$work/blocked.txt"; exit 1; }
+    # Locked by that run still, which this user can see: Kelo is already running there.
+    [ ${#as_user[@]} -gt 0 ] || chmod 644 "$save/Kelo_Window.lock"
+    python3 -c 'import fcntl, sys, time
+with open(sys.argv[1], "a") as lock:
+    fcntl.lockf(lock, fcntl.LOCK_EX)
+    open(sys.argv[2], "w").close()
+    time.sleep(5)' "$save/Kelo_Window.lock" "$work/held_foreign" &
+    holder=$!
+    for _ in $(seq 1 100); do [ -e "$work/held_foreign" ] && break; sleep 0.1; done
+    [ ${#as_user[@]} -gt 0 ] || chmod 444 "$save/Kelo_Window.lock"
+    HOME="$save" KELO_HEADLESS=1 KELO_SAVE_DIR="$save" timeout 20 "${as_user[@]}" "$kelo" 2>"$work/blocked.txt"
+    code=$?
+    kill $holder 2>/dev/null
+    wait $holder 2>/dev/null
+    [ $code -eq 0 ] && [ ! -e "$save/global.opt" ] && grep -q "already running" "$work/blocked.txt" ||
+        { echo "a run as another user holding the lock was not found ($code)"; cat "$work/blocked.txt"; exit 1; }
     # A headless run that could never end refuses to start, says why, and fails.
     for frames in 10abc -5 0; do
         KELO_HEADLESS=1 KELO_FRAMES=$frames KELO_SAVE_DIR="$work/save_bad" timeout 20 "$kelo" 2>"$work/bad.txt"

@@ -274,9 +274,13 @@ TEST_F(Handheld, SecondInstanceEndsWithZero)
     ASSERT_GE(other, 0);
     ASSERT_TRUE(LockAsAnotherProgram(other));
     SetStringResource(102, "Held_Window");
+    nullbackend::ClearMessageBoxes();
     EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, SW_SHOW), 0);
     EXPECT_TRUE(IsSecondInstance());
     EXPECT_EQ(nullbackend::CallCount("CreateWindowEx"), 0);
+    // The holder named no window to bring forward: the start says it ran into the running one.
+    ASSERT_EQ(nullbackend::MessageBoxes().size(), 1u);
+    EXPECT_NE(nullbackend::MessageBoxes()[0].find("Kelo is already running"), std::string::npos);
     SetStringResource(102, nullptr);
     close(other);
 }

@@ -41,6 +41,32 @@ int Bend(const std::vector<int16_t>& v, size_t a, size_t b, size_t c)
     return std::abs(v[c] - 2 * v[b] + v[a]);
 }
 
+// The whole song at the service's music volume: the RMS of its loudest five seconds and its
+// loudest sample; zero when it does not play.
+struct MusicLevels {
+    double rms = 0;
+    int peak = 0;
+};
+
+MusicLevels LoudestMusic(Service& service)
+{
+    MusicLevels levels;
+    if (service.sound.LoadMusic(service.SoundPath("Music\\kelo.s3m").c_str()).value != 0 ||
+        service.sound.PlayMusic(0, true) != 0)
+        return levels;
+    MusicSource* music = service.sound.GetMusic();
+    std::vector<int16_t> window(5 * 22050);
+    for (int w = 0; w < 20; ++w) {
+        music->Render(window.data(), static_cast<int>(window.size()));
+        double sum = 0;
+        for (int16_t v : window)
+            sum += static_cast<double>(v) * v;
+        levels.rms = std::max(levels.rms, std::sqrt(sum / static_cast<double>(window.size())));
+        levels.peak = std::max(levels.peak, Peak(window));
+    }
+    return levels;
+}
+
 }  // namespace
 
 TEST(ShippedEffects, EveryEffectOfTheBankLoadsAsAMonoSoundBelowFullScale)
@@ -53,11 +79,11 @@ TEST(ShippedEffects, EveryEffectOfTheBankLoadsAsAMonoSoundBelowFullScale)
         std::vector<int16_t> values = Decode(service, kEffects[i], &rate);
         ASSERT_FALSE(values.empty());
         EXPECT_EQ(rate, 22050u);
-        int peak = Peak(values);
-        EXPECT_GT(peak, 6000);   // clearly audible
+        // Clearly audible, whatever peak its mastering left it: its louder half over -30 dBFS.
+        EXPECT_GT(Loudness(values), 1036);
         // Under half of full scale: the sounds that start together at the busiest moments (a
         // bomb's blast and its two matches) add up, and the sum must stay under full scale.
-        EXPECT_LT(peak, 16384);
+        EXPECT_LT(Peak(values), 16384);
         // No offset from zero eating into that room: under half a percent of full scale.
         double sum = 0;
         for (int16_t v : values)
@@ -89,26 +115,41 @@ TEST(ShippedEffects, LoopedEffectsWrapWithoutAJump)
     }
 }
 
-TEST(ShippedEffects, SeveralAtOnceRarelyClip)
+TEST(ShippedEffects, TheBusiestMomentsStayUnderFullScaleAtTheTopVolumes)
 {
-    // A burst, a click, a chime and the next shot together, as a busy moment of play sounds; the
-    // mixer adds them at full effect volume and clamps the sum.
+    // The effects play starts in one frame, summed as the mixer adds them at the top effect volume,
+    // over the music's loudest sample at the top music volume. A bomb breaks one match on each
+    // chain it reaches (at a big combo the bursts and chimes are the later ones), sometimes with a
+    // power-up's ball and the chain bonus, and may set off a second bomb.
+    const std::vector<std::vector<const char*>> moments = {
+        {"bombexplode.ogg", "ballsdestroyed1.ogg", "ballsdestroyed1.ogg", "chime1.ogg", "chime1.ogg"},
+        {"bombexplode.ogg", "ballsdestroyed3.ogg", "ballsdestroyed3.ogg", "chime4.ogg", "chime4.ogg"},
+        {"bombexplode.ogg", "ballsdestroyed1.ogg", "ballsdestroyed1.ogg", "chime1.ogg", "chime1.ogg", "chain1.ogg",
+         "slowdown1.ogg"},
+        {"bombexplode.ogg", "bombexplode.ogg", "ballsdestroyed1.ogg", "ballsdestroyed1.ogg", "ballsdestroyed1.ogg",
+         "chime1.ogg", "chime1.ogg", "chime1.ogg"},
+        {"accuracy3.ogg", "ballsdestroyed1.ogg", "chime1.ogg", "slowdown1.ogg"},
+        {"ballsdestroyed3.ogg", "ballclick1.ogg", "chime4.ogg", "fireball1.ogg"},
+    };
     Service service;
     ASSERT_TRUE(service.app.PacksOpen());
-    std::vector<std::vector<int16_t>> sounds;
-    for (const char* name : {"ballsdestroyed3.ogg", "ballclick1.ogg", "chime4.ogg", "fireball1.ogg"})
-        sounds.push_back(Decode(service, name));
-    size_t length = 0;
-    for (const auto& s : sounds)
-        length = std::max(length, s.size());
-    size_t clipped = 0;
-    for (size_t i = 0; i < length; ++i) {
-        int sum = 0;
-        for (const auto& s : sounds)
-            sum += i < s.size() ? s[i] : 0;
-        clipped += sum > 32767 || sum < -32768;
+    const int music = LoudestMusic(service).peak;
+    EXPECT_GT(music, 1000);
+    for (const auto& moment : moments) {
+        std::vector<int> sum;
+        for (const char* name : moment) {
+            std::vector<int16_t> values = Decode(service, name);
+            ASSERT_FALSE(values.empty()) << name;
+            sum.resize(std::max(sum.size(), values.size()));
+            for (size_t i = 0; i < values.size(); ++i)
+                sum[i] += values[i];
+        }
+        int peak = 0;
+        for (int v : sum)
+            peak = std::max(peak, std::abs(v));
+        EXPECT_LT(peak + music, 32767) << moment.size() << " effects from " << moment[0] << ": " << peak
+                                       << ", the music " << music;
     }
-    EXPECT_LT(clipped, length / 200) << clipped << " of " << length;
 }
 
 TEST(ShippedEffects, EffectsSitAboveTheMusic)
@@ -121,19 +162,7 @@ TEST(ShippedEffects, EffectsSitAboveTheMusic)
     std::sort(levels.begin(), levels.end());
     double typicalEffect = levels[levels.size() / 2];
 
-    ASSERT_EQ(service.sound.LoadMusic(service.SoundPath("Music\\kelo.s3m").c_str()).value, 0);
-    ASSERT_EQ(service.sound.PlayMusic(0, true), 0);
-    MusicSource* music = service.sound.GetMusic();
-    // The loudest five seconds of the whole song, at the music volume the effects are heard at.
-    double loudestMusic = 0;
-    std::vector<int16_t> window(5 * 22050);
-    for (int w = 0; w < 20; ++w) {
-        music->Render(window.data(), static_cast<int>(window.size()));
-        double sum = 0;
-        for (int16_t v : window)
-            sum += static_cast<double>(v) * v;
-        loudestMusic = std::max(loudestMusic, std::sqrt(sum / static_cast<double>(window.size())));
-    }
+    double loudestMusic = LoudestMusic(service).rms;
     EXPECT_GT(loudestMusic, 500);  // the music is there at all
     EXPECT_GT(typicalEffect, 1.5 * loudestMusic) << "effects " << typicalEffect << ", music " << loudestMusic;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/pack_memory_file.h"
 #include "engine/sound/ogg_sample.h"
 #include "engine/sound/wav_sample.h"
+#include "synth/limiter.h"
 #include "synth/render.h"
 #include "tools/tool_run.h"
 
@@ -67,6 +68,7 @@ TEST(Synth, ABadPatchNamesItsFileAndLine)
     EXPECT_EQ(ParseError("pitch=100\n"), "test.patch:1: 'pitch=100' belongs to no voice");
     EXPECT_EQ(ParseError("echo delay=0.1 wet=1\nvoice\n"), "test.patch:1: unknown key 'wet'");
     EXPECT_EQ(ParseError("length 1\nloop 0.99\ncrossfade 0.05\nvoice\n"), "test.patch:4: loop too short for its crossfade");
+    EXPECT_EQ(ParseError("length 1\nloop 0.5\nlimit 6\nvoice\n"), "test.patch:4: limit takes a loop from the start only");
 }
 
 TEST(Synth, EnvelopesGlideLinearlyAndPitchesExponentially)
@@ -103,7 +105,10 @@ TEST(Synth, LoopsJoinWithoutAJump)
     // Noise never repeats by itself, so only the crossfade can hide the seam.
     synth::Rendered whole = synth::Render(Parse("length 1\nloop 0\nvoice wave=noise seed=3 filter=lowpass cutoff=300\n"));
     synth::Rendered held = synth::Render(Parse("length 1\nloop 0.4\nvoice wave=noise seed=3 filter=lowpass cutoff=300\n"));
-    for (const synth::Rendered* sound : {&whole, &held}) {
+    // A limited loop is limited as it plays round.
+    synth::Rendered limited = synth::Render(
+        Parse("length 1\nloop 0\nlimit 9\nvoice wave=noise seed=3 filter=lowpass cutoff=300 tremolo=3:0.9\n"));
+    for (const synth::Rendered* sound : {&whole, &held, &limited}) {
         ASSERT_EQ(sound->samples.size(), 22050u);
         double steps = 0;
         for (size_t i = 1; i < sound->samples.size(); ++i)
@@ -114,6 +119,38 @@ TEST(Synth, LoopsJoinWithoutAJump)
     }
     EXPECT_EQ(whole.loopStart, 0);
     EXPECT_EQ(held.loopStart, 8820);  // 0.4 s
+}
+
+TEST(Synth, ALimitGivesTheSamePeakALouderBodyWithAGainThatGlides)
+{
+    // A 20 ms strike at full level, then a ring at a quarter of it.
+    const std::string strike = "length 0.6\npeak 0.5\nvoice wave=sine pitch=441 amp=0:1,0.02:1,0.021:0.25\n";
+    synth::Rendered plain = synth::Render(Parse(strike));
+    synth::Rendered limited = synth::Render(Parse("limit 6\n" + strike));
+    auto ringAt = [](const synth::Rendered& sound, double seconds) {
+        size_t at = static_cast<size_t>(seconds * synth::kRate);
+        return Peak(std::vector<float>(sound.samples.begin() + at, sound.samples.begin() + at + 100));
+    };
+    EXPECT_FLOAT_EQ(Peak(limited.samples), 0.5f);
+    // 6 dB held off the strike: once the gain recovered, the ring stands twice as high.
+    EXPECT_NEAR(ringAt(limited, 0.5) / ringAt(plain, 0.5), std::pow(10.0, 6.0 / 20), 0.01);
+
+    // Quiet, a burst at full scale, quiet again: nothing passes the ceiling 12 dB down, and the
+    // gain moves by at most a look-ahead's share of the way each sample.
+    std::vector<double> samples(12000);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = (i >= 1000 && i < 1200 ? 1.0 : 0.1) * (i % 2 ? 1 : -1);
+    std::vector<double> gains = synth::Limit(&samples, 12, false);
+    const double ceiling = std::pow(10.0, -12.0 / 20);
+    const double steepest = 1 / (synth::kLimitLookAhead * synth::kRate);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_LE(std::fabs(samples[i]), ceiling * (1 + 1e-9)) << i;
+        if (i > 0) {
+            EXPECT_LE(std::fabs(gains[i] - gains[i - 1]), steepest * 1.001) << i;
+        }
+    }
+    EXPECT_NEAR(gains[500], 1.0, 1e-9);  // untouched before the look-ahead
+    EXPECT_GT(gains.back(), 0.99);       // recovered after the release
 }
 
 TEST(Modwriter, InstrumentsComeFromPatchesAndBadOnesNameTheirLine)

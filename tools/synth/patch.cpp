@@ -144,6 +144,7 @@ std::vector<Setting> PatchSettings(Patch* patch)
 {
     return {{"length", 0.001, 60, &patch->length},
             {"peak", 0.01, 0.99, &patch->peak},
+            {"limit", 0, 24, &patch->limit},
             {"loop", 0, 60, &patch->loopStart},
             {"crossfade", 0.001, 5, &patch->crossfade}};
 }
@@ -259,6 +260,9 @@ bool ParsePatch(const std::string& text, const std::string& file, Patch* patch, 
         if (loopLength < 2 * patch->crossfade ||
             (patch->loopStart > 0 && patch->loopStart < patch->crossfade))
             return fail("loop too short for its crossfade");
+        // The limiter follows a loop round from its start; one that starts later has a lead-in.
+        if (patch->limit > 0 && patch->loopStart > 0)
+            return fail("limit takes a loop from the start only");
     }
     return true;
 }

@@ -4,6 +4,9 @@
 //   # comment
 //   length <seconds>                 how long the sound is
 //   peak <0..0.99>                   the loudest sample, as a share of full scale
+//   limit <0..24>                    dB by which a look-ahead limiter holds the loudest moments
+//                                    down before the sound is scaled to its peak: the same peak
+//                                    then carries a louder body (a loop limited must start at 0)
 //   loop <seconds>                   the sound repeats from here (0, or past the crossfade) to its
 //                                    end without a seam
 //   crossfade <seconds>              how much is blended across the loop's seam (default 0.05)
@@ -63,6 +66,7 @@ struct Voice {
 struct Patch {
     double length = 1;
     double peak = 0.7;
+    double limit = 0;  // dB
     double loopStart = -1;  // -1: not looped
     double crossfade = 0.05;
     double echoDelay = 0, echoFeedback = 0, echoMix = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dsp.h"
+#include "limiter.h"
 
 namespace synth {
 
@@ -168,6 +169,7 @@ Rendered Render(const Patch& patch)
         for (size_t i = 0; i < tail; ++i)
             mix[mix.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(tail);
     }
+    Limit(&mix, patch.limit, patch.loopStart == 0);
 
     double loudest = 0;
     for (double s : mix)

@@ -69,7 +69,8 @@ copy_program() {  # folder
 }
 
 # A copy of the program and its packs in a folder of its own, with one pack damaged: the run must
-# end with 1, say on stderr what it could not load and why, and write no picture. With
+# end with 1, say on stderr what it could not load and why, write no picture, and leave its empty
+# save folder without saves (it says the saved games are left as they were). With
 # KELO_PEAK_RSS_KB set (not under the sanitizers, which keep memory of their own) it must also stay
 # within that much memory.
 run_damaged() {  # case pack said [junk | drop NAME | garble NAME | bomb NAME...]
@@ -90,6 +91,8 @@ run_damaged() {  # case pack said [junk | drop NAME | garble NAME | bomb NAME...
     [ $code -eq 1 ] || { echo "$case: kelo ended with $code"; cat "$dir/said.txt"; return 1; }
     grep -qF -- "$said" "$dir/said.txt" || { echo "$case: stderr did not say: $said"; cat "$dir/said.txt"; return 1; }
     [ ! -e "$dir/shot.png" ] || { echo "$case: a picture was written"; return 1; }
+    [ ! -e "$dir/save/global.opt" ] && [ ! -e "$dir/save/saveresume.dat" ] ||
+        { echo "$case: a start that failed wrote saves: $(ls "$dir/save")"; return 1; }
     local rss
     rss=$(cat "$dir/rss.txt")
     echo "$case: peak RSS $rss KiB"

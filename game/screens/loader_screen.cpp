@@ -48,7 +48,7 @@ bool LoaderScreen::Create()
         return false;
     // The first screen shows at once, without the fade from black.
     ClearScreenFadingIn();
-    bar_ = RequireWidget<ProgressBarWidget>("prog_loader_simple");
+    bar_ = dynamic_cast<ProgressBarWidget*>(RequireWidget("prog_loader_simple"));
     if (!bar_)
         return false;
     GameApp* app = GetGameApp();
@@ -73,7 +73,7 @@ void LoaderScreen::Fail(const char* what, const char* name, const LoadResult& wh
     subject.Format("%s%s%s", what, name ? " " : "", name ? name : "");
     ReportLoadFailure(subject.CStr(), why, kCannotStart);
     if (application_)
-        application_->FailStart();
+        application_->RequestQuit(1);
 }
 
 bool LoaderScreen::LoadParticles()

@@ -1,9 +1,10 @@
 #include "flows/dialog_routes.h"
 
-#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "engine/ui/script_widget.h"
+#include "flows/looked_up.h"
 #include "flows/menu_steps.h"
 #include "flows/scripted_game.h"
 
@@ -44,14 +45,6 @@ const DialogRoute* RouteTo(const std::string& dialog)
     return nullptr;
 }
 
-std::vector<std::string>* g_looked = nullptr;
-
-void Record(const char* name)
-{
-    if (g_looked && std::find(g_looked->begin(), g_looked->end(), name) == g_looked->end())
-        g_looked->push_back(name);
-}
-
 // Where the route starts: the menu, the board, or its dialog, opened first.
 bool ToStart(ScriptedGame& game, const DialogRoute& route)
 {
@@ -87,20 +80,12 @@ bool OpenPlayersDialog(ScriptedGame& game, const std::string& dialog, std::vecto
         return false;
     if (dialog == "dlg_same_name" && game.TextOf("txtName") != kLaidName)
         game.Type(kLaidName);
-    std::vector<std::string> asked;
-    g_looked = &asked;
-    ScriptWidget::SetLookupHook(Record);
+    std::unique_ptr<LookedUp> asked(looked ? new LookedUp() : nullptr);
     const bool tapped = game.TapWidget(route->button);
     const bool open =
         tapped && game.WaitUntil([&] { return DialogAtRest(game, dialog.c_str()) || !game.Running(); }, kOpenFrames) &&
         game.Running();
-    ScriptWidget::SetLookupHook(nullptr);
-    g_looked = nullptr;
-    if (open && looked) {
-        ScriptWidget* opened = game.OpenDialog();
-        for (const std::string& name : asked)
-            if (name != dialog && ScriptWidget::FindByName(opened, name.c_str()))
-                looked->push_back(name);
-    }
+    if (open && asked)
+        *looked = asked->Under(game.OpenDialog());
     return open;
 }

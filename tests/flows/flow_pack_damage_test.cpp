@@ -6,8 +6,10 @@
 // the case is skipped.
 //   KELO_ROUTE        "<kind> [map]": menu, adventure, gauntlet [map or random], play <map>,
 //                     continue <map>, stage_complete <map>, quake, temple, end, help, about;
-//                     dialogs (the facts list the dialogs the player opens), dialog <name> (on
-//                     whole packs the facts list the widgets the code looked up as it opened)
+//                     dialogs (the facts list the dialogs the player opens), dialog <name>; on
+//                     whole packs a dialog's and a screen's route list the widgets of the dialog
+//                     or screen that the code looked up on the way (play without a map: the
+//                     first stage's)
 //   KELO_ROUTE_SIZE   the screen, as 800x480
 //   KELO_ROUTE_OUT    the folder facts.txt goes to
 //   KELO_ROUTE_WHOLE  1 when the packs are whole: the route must play through, and a continue run
@@ -22,6 +24,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -39,6 +43,7 @@
 #include "game/tables/level_tables.h"
 #include "dialog_routes.h"
 #include "laid_profile.h"
+#include "looked_up.h"
 #include "platform/null/test_hooks.h"
 #include "scripted_game.h"
 #include "stage_play.h"
@@ -68,6 +73,12 @@ int MapNumber(const std::string& name)
         if (name == maps[i].name)
             return i;
     return -1;
+}
+
+std::string MapName(int map)
+{
+    MapTable maps;
+    return LevelTables::BuildMaps(maps) && map >= 0 && map < maps.Count() ? maps[map].name : "";
 }
 
 // The first stage of a door played on the map, or 0: the adventure map's Play starts only those.
@@ -171,6 +182,9 @@ public:
     RouteRun(const std::string& kind, const std::string& map, int width, int height)
         : kind_(kind), map_(map), width_(width), height_(height), whole_(Env("KELO_ROUTE_WHOLE") == "1")
     {
+        // Play without a map plays the adventure's first stage.
+        if (kind_ == "play" && map_.empty())
+            map_ = MapName(AdventureStageMap(1));
     }
 
     // Lays the route's saves; false when the route names nothing the game has.
@@ -479,9 +493,15 @@ void RouteRun::Play(const std::string& folder)
     started_ = game.Start();
     menu_ = started_ && game.ReachMenu("NOBODY");
     if (menu_) {
+        // On whole packs a screen's route keeps what the code looked up on the way.
+        static const char* const kScreens[] = {"adventure", "gauntlet", "help", "about", "play", "temple", "end"};
+        const bool screen = std::find(std::begin(kScreens), std::end(kScreens), kind_) != std::end(kScreens);
+        std::unique_ptr<LookedUp> asked(whole_ && screen ? new LookedUp() : nullptr);
         reached_ = ToCheckpoint(game, kind_);
         if (reached_ && kind_ != "quake")
             game.Wait(kSettle);
+        if (asked && reached_)
+            looked_ = asked->Under(game.Screen<GameScreen>(CheckpointSlot()));
         hash_ = game.FrameHash();
     }
     left_ = started_ ? LeftAt(game) : "ended";

@@ -23,8 +23,8 @@ original. An entry fails the check when a run
  - comes to its checkpoint showing what the whole packs show, saying nothing: the route never reads
    the entry, or nothing does.
 A route that does not play through on whole packs fails the check too.
-Then the dialogs the player opens meet layouts that lack what they look up (lacking_widgets.py);
---dialogs runs that part alone."""
+Then the dialogs the player opens and the screens meet layouts that lack what the code looks up
+(lacking_widgets.py); --dialogs runs that part alone."""
 import concurrent.futures
 import os
 import re
@@ -297,7 +297,7 @@ def main(argv):
                 started = time.monotonic()
             found, runs, cpu = lacking_widgets.check_size(runner, size, number == 0, jobs, TIMEOUT)
             findings += found
-            figures.append(f"{size}: {runs} layouts lacking a widget a dialog looks up or the dialog, "
+            figures.append(f"{size}: {runs} layouts lacking a widget the code looks up or a whole dialog, "
                            f"{time.monotonic() - started:.0f} s wall, {cpu:.0f} s CPU")
     finally:
         shutil.rmtree(scratch, ignore_errors=True)

@@ -314,7 +314,7 @@ bool Application::LoadOptions()
 
 bool Application::SaveOptions()
 {
-    return options_ && !optionsUnwritable_ ? options_->Save(this) : false;
+    return options_ && !optionsUnwritable_ && !startFailed_ ? options_->Save(this) : false;
 }
 
 bool Application::OnChar(int)
@@ -577,4 +577,10 @@ void Application::RequestQuit(int code)
 {
     exitCode_ = code;
     quitRequested_ = true;
+}
+
+void Application::FailStart()
+{
+    startFailed_ = true;
+    RequestQuit(1);
 }

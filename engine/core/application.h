@@ -195,6 +195,10 @@ public:
     void RequestQuit(int code);
     bool IsQuitRequested() const { return quitRequested_; }
     int GetExitCode() const { return exitCode_; }
+    // The start could not be finished: the run ends with 1 and writes no save, so the saved games
+    // are left as they were, and a folder that held none still holds none.
+    void FailStart();
+    bool HasStartFailed() const { return startFailed_; }
 
     // Pointer capture.
     Widget* GetModalWidget() const { return modalWidget_; }
@@ -281,6 +285,7 @@ protected:
     bool optionsDefaultsUsed_ = false;
     // The options file could not be loaded nor kept aside: it is never written over.
     bool optionsUnwritable_ = false;
+    bool startFailed_ = false;
     bool soundDisabled_ = false;
     int volumeStep_ = 5;
     // Exit button.

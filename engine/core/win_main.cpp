@@ -58,6 +58,8 @@ bool BeginRun(HINSTANCE instance, int show)
             TellPlayer("Kelo cannot start: no memory left for its screen, or its window cannot show a picture. "
                        "Your saved games are left as they were.");
         HoldMessageBoxes(false);
+        if (app)
+            app->FailStart();
         delete app;
         g_application = nullptr;
         ShutdownDisplay();

@@ -148,6 +148,17 @@ void DialogWidget::OnDialogLack(const char* file, const char* dialog)
         parent->OnDialogLack(file, dialog);
 }
 
+void DialogWidget::OnWidgetLack(const char* file, DialogWidget* needer, const char* name)
+{
+    if (auto* parent = dynamic_cast<DialogWidget*>(parent_))
+        parent->OnWidgetLack(file, needer, name);
+}
+
+void DialogWidget::SayLacking(const char* name)
+{
+    OnWidgetLack(layout_ ? layout_->shownName.CStr() : nullptr, this, name);
+}
+
 void DialogWidget::RunDestroyStep(UiActionStep* step)
 {
     ScriptWidget* target = FindByName(this, step->target.CStr());

@@ -63,6 +63,17 @@ public:
     ScriptWidget* FindShoulderButton(int side);
     // Detaches the first widget of the name under the dialog without deleting it.
     void RemoveChildByName(const char* name);
+    // A widget of the class the dialog's set-up cannot be without, found under it by name: one
+    // its layout lacks (or holds as another kind) is the layout's damage, said by the screen.
+    template <class T>
+    T* RequireWidget(const char* name)
+    {
+        T* found = dynamic_cast<T*>(FindByName(this, name));
+        if (!found)
+            SayLacking(name);
+        return found;
+    }
+    ScriptWidget* RequireWidget(const char* name) { return RequireWidget<ScriptWidget>(name); }
     // Whether a binding of this dialog's description leads to actionName from a command that
     // names a widget found under widget.
     bool IsBoundToBack(const char* actionName, Widget* widget);
@@ -81,6 +92,11 @@ protected:
     // A dialog an action would open that the layout file (as its pack names it) lacks: damage of
     // the file, passed up to the screen, which says it; nothing happens at the top.
     virtual void OnDialogLack(const char* file, const char* dialog);
+    // A widget that the set-up of needer (this dialog or one it holds) asked for and the layout
+    // file (as its pack names it; null when unknown) lacks: passed up to the screen, which says it.
+    virtual void OnWidgetLack(const char* file, DialogWidget* needer, const char* name);
+    // OnWidgetLack for a widget this dialog's set-up asked for, with its own layout file.
+    void SayLacking(const char* name);
     // What one build shares with every dialog it nests: the placements visited so far and the
     // document's names, indexed on the first lookup.
     struct BuildState {

@@ -80,12 +80,18 @@ bool RootWidget::LoadLayout(const char* fileName, const char* rootName)
     return true;
 }
 
-ScriptWidget* RootWidget::RequireWidget(const char* name)
+void RootWidget::OnWidgetLack(const char* file, DialogWidget* needer, const char* name)
 {
-    ScriptWidget* found = ScriptWidget::FindByName(this, name);
-    if (!found)
-        LayoutLacks(layout_ ? layout_->shownName.CStr() : fileName_.CStr(), name);
-    return found;
+    if (!file)
+        file = fileName_.CStr();
+    if (needer == this || !needer) {
+        LayoutLacks(file, name);
+        return;
+    }
+    char reason[160];
+    snprintf(reason, sizeof reason, "damaged: it lacks \"%s\", which the dialog \"%s\" needs", name ? name : "",
+             needer->GetName());
+    OnDialogWidgetLack(LoadResult::Failed(file, reason), needer->GetName());
 }
 
 void RootWidget::LayoutLacks(const char* file, const char* name)

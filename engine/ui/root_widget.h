@@ -25,8 +25,6 @@ public:
     const LoadResult& GetLoadResult() const { return loadResult_; }
     // Keeps why for the screen's failure message, unless an earlier failure is kept.
     void KeepLoadFailure(const LoadResult& why);
-    // A widget the screen cannot be without: one its layout lacks is the layout's damage.
-    ScriptWidget* RequireWidget(const char* name);
     // What the layout file (as its pack names it) lacks that the screen asked for by name.
     void LayoutLacks(const char* file, const char* name);
 
@@ -39,6 +37,11 @@ public:
 protected:
     // Kept for the screen's failure message; a screen already made may say it too.
     virtual void OnLayoutLack(const LoadResult& why) { KeepLoadFailure(why); }
+    // What the set-up of a dialog under the screen lacks (why names the file and the widget);
+    // the dialog does not open.
+    virtual void OnDialogWidgetLack(const LoadResult& why, const char* /*dialog*/) { KeepLoadFailure(why); }
+    // The screen's own lack goes to LayoutLacks, a dialog's to OnDialogWidgetLack.
+    void OnWidgetLack(const char* file, DialogWidget* needer, const char* name) override;
 
     PtrArray history_{1};
     String fileName_;

@@ -322,18 +322,36 @@ void ScriptWidget::ApplyAlignment(Widget* widget)
         ApplyAlignment(widget->GetChild(i));
 }
 
+namespace {
+
+void (*g_lookupHook)(const char* name) = nullptr;
+
+ScriptWidget* FindUnder(Widget* widget, const char* name)
+{
+    ScriptWidget* self = AsScriptWidget(widget);
+    if (self && self->GetDesc() && SameText(self->GetDesc()->name.CStr(), name))
+        return self;
+    for (int i = 0; i < widget->GetChildCount(); ++i) {
+        if (ScriptWidget* found = FindUnder(widget->GetChild(i), name))
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 ScriptWidget* ScriptWidget::FindByName(Widget* widget, const char* name)
 {
     if (!widget || !name)
         return nullptr;
-    ScriptWidget* self = AsScriptWidget(widget);
-    if (self && self->desc_ && SameText(self->desc_->name.CStr(), name))
-        return self;
-    for (int i = 0; i < widget->GetChildCount(); ++i) {
-        if (ScriptWidget* found = FindByName(widget->GetChild(i), name))
-            return found;
-    }
-    return nullptr;
+    if (g_lookupHook)
+        g_lookupHook(name);
+    return FindUnder(widget, name);
+}
+
+void ScriptWidget::SetLookupHook(void (*hook)(const char* name))
+{
+    g_lookupHook = hook;
 }
 
 const char* ScriptWidget::GetName() const

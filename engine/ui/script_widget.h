@@ -80,8 +80,12 @@ public:
     void StartClose(Fixed time, Fixed duration);
     // Aligns the widget and then its subtree, parents before children.
     static void ApplyAlignment(Widget* widget);
-    // Depth-first: the widget itself, then its children in order.
+    // Depth-first: the widget itself, then its children in order. Each name asked for goes to
+    // the lookup hook first, when one is set.
     static ScriptWidget* FindByName(Widget* widget, const char* name);
+    // Told every name FindByName is asked for (null: none), for checks that take away, in turn,
+    // each widget the code looks for.
+    static void SetLookupHook(void (*hook)(const char* name));
     const char* GetName() const;
     // The language text of the description's txtid; out is left alone without one.
     void GetCaptionText(String& out) const;

@@ -258,6 +258,8 @@ protected:
     bool screenUnmade_ = false;
     // While a screen or its level is made: the first set it asked for and could not have.
     bool makingScreen_ = false;
+    // The start menu stood once this run: the start is over.
+    bool menuShown_ = false;
     LoadResult spriteFailure_;
     // Which help the help slot makes: the one before a stage or the one from the menu.
     bool helpBeforePlay_ = false;

@@ -272,7 +272,7 @@ bool GameApp::ShowLoader()
         // loader that can be made, the menu comes at once.
         if (!why.IsMissing() && !why.IsUnmade()) {
             ReportLoadFailure("loading screen", why, kCannotStart);
-            RequestQuit(1);
+            FailStart();
             return false;
         }
         // The game's update needs the particle manager the loader would have made.
@@ -288,14 +288,20 @@ bool GameApp::ShowStartMenu()
 {
     LoadResult why = ShowScreen(kSlotStartMenu);
     if (why.failed()) {
-        // Without its menu the game has nowhere to go: the run ends as a failure.
+        // Without its menu the game has nowhere to go: the run ends as a failure, and one that
+        // never reached its menu is a start that failed.
+        const char* then = menuShown_ ? kCannotGoOn : kCannotStart;
         if (why.IsUnmade())
-            TellPlayer("cannot build the start menu: it could not be made; %s.", kCannotGoOn);
+            TellPlayer("cannot build the start menu: it could not be made; %s.", then);
         else
-            ReportLoadFailure("start menu", why, kCannotGoOn);
-        RequestQuit(1);
+            ReportLoadFailure("start menu", why, then);
+        if (menuShown_)
+            RequestQuit(1);
+        else
+            FailStart();
         return false;
     }
+    menuShown_ = true;
     if (Surface* display = GetScreenSurface())
         screens_[kSlotStartMenu]->SetRect(0, 0, display->GetWidth(), display->GetHeight());
     return true;

@@ -10,6 +10,7 @@
 #include "game/app/game_app.h"
 #include "game/app/game_dialog.h"
 #include "game/app/game_widgets.h"
+#include "game/app/players_dialogs.h"
 #include "game/screens/graphics_dialog.h"
 #include "game/screens/language_dialog.h"
 #include "game/screens/map_widgets.h"
@@ -25,26 +26,6 @@ constexpr int kFadeFull = 255;
 constexpr int32_t kZoomOne = 65536;
 constexpr int32_t kZoomMax = 2 * 65536;
 constexpr int32_t kZoomOutSpeed = -4915;  // 0.075 a step
-
-// What the player cannot do without each dialog the player opens; the others the game shows by itself.
-struct DialogUse {
-    const char* dialog;
-    const char* lost;
-};
-const DialogUse kPlayersDialogs[] = {
-    {"dlg_lang", "the language cannot be changed"},
-    {"dlg_graphics", "the graphics cannot be set"},
-    {"dlg_options", "the options cannot be opened"},
-    {"dlg_players", "no other player can be chosen"},
-    {"dlg_EditPlayer", "no player's name can be entered"},
-    {"dlg_remove_user", "no player can be removed"},
-    {"dlg_same_name", "Kelo cannot say that the name is taken"},
-    {"dlg_help", "the help cannot be shown"},
-    {"dlg_support", "the support page cannot be shown"},
-    {"dlg_pause", "the game cannot be paused"},
-    {"dlg_continue_adventure", "the saved adventure cannot be offered"},
-    {"dlg_continue_gauntlet", "the saved gauntlet cannot be offered"},
-};
 
 // One axis of the pan: toward the target by at most the speed. A speed of 0 would never arrive.
 Fixed PanToward(Fixed position, Fixed target, Fixed speed)
@@ -107,16 +88,35 @@ void GameScreen::OnLayoutLack(const LoadResult& why)
         app->TellOnce("screen's layout", why);
 }
 
+const DialogUse* FindPlayersDialog(const char* dialog)
+{
+    for (const DialogUse& use : kPlayersDialogs)
+        if (SameText(use.dialog, dialog))
+            return &use;
+    return nullptr;
+}
+
 void GameScreen::OnDialogLack(const char* file, const char* dialog)
 {
     char reason[120];
     snprintf(reason, sizeof reason, "damaged: it lacks the dialog \"%s\"", dialog ? dialog : "");
-    LoadResult why = LoadResult::Failed(file, reason);
+    SayDialogLost(LoadResult::Failed(file, reason), dialog);
+}
+
+void GameScreen::OnDialogWidgetLack(const LoadResult& why, const char* dialog)
+{
+    // A dialog built with the screen fails the screen, whose failure says why.
+    if (build_) {
+        KeepLoadFailure(why);
+        return;
+    }
+    SayDialogLost(why, dialog);
+}
+
+void GameScreen::SayDialogLost(const LoadResult& why, const char* dialog)
+{
     KeepLoadFailure(why);
-    const DialogUse* use = nullptr;
-    for (const DialogUse& known : kPlayersDialogs)
-        if (SameText(known.dialog, dialog))
-            use = &known;
+    const DialogUse* use = FindPlayersDialog(dialog);
     FilePlace place(why.File());
     TellPlayerHow(use ? Telling::kEachTime : Telling::kOnce, FailureDetail(why, place).CStr(),
                   "%s: %s: %s. Your progress and settings are kept.",

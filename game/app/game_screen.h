@@ -56,6 +56,8 @@ protected:
     // A dialog the layout lacks is said with what cannot be done without it: each time for one the
     // player opens, once a run for one the game shows by itself.
     void OnDialogLack(const char* file, const char* dialog) override;
+    // A dialog whose set-up lacks a widget does not open: said as a dialog the layout lacks.
+    void OnDialogWidgetLack(const LoadResult& why, const char* dialog) override;
     // Every button of the start menu's layout but the web page's has the menu's own look.
     bool IsStartMenuButton(const WidgetDesc* desc);
     // The maps' buttons, the gauntlet's mode radios and its switch have looks of their own.
@@ -63,6 +65,8 @@ protected:
     ScriptWidget* NewMapWidget(WidgetDesc* desc, const ChildPlacement* placement);
     // Moves the quake pieces by their speeds; true when every piece has left the display.
     bool MovePieces();
+    // Says why the dialog does not open, and keeps it as the screen's failure.
+    void SayDialogLost(const LoadResult& why, const char* dialog);
 
     bool fadingIn_ = false;
     bool fadingOut_ = false;

@@ -119,6 +119,8 @@ GameScreen* GameApp::FindScreenToSave(int& id, int& mode)
 
 bool GameApp::SaveResumeState()
 {
+    if (HasStartFailed())
+        return false;
     PlayerRecord* player = ExistingPlayer(GetProfiles());
     bool written = WriteResumeRecord(player ? player->mode : 0);
     // The records assume the progress in global.opt: a program killed later must not lose it.

@@ -37,7 +37,7 @@ bool LanguageDialog::Init()
     int count = table ? table->GetLanguageCount() : 0;
     for (int i = 0; i < kLanguageRadios; ++i) {
         String name = FormatText("rad_lang_%d", {i + 1});
-        radios_[i] = dynamic_cast<CheckBoxWidget*>(ScriptWidget::FindByName(this, name.CStr()));
+        radios_[i] = RequireWidget<CheckBoxWidget>(name.CStr());
         if (!radios_[i])
             return false;
         grid_[i % 2][i / 2] = radios_[i];

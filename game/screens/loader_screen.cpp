@@ -73,7 +73,7 @@ void LoaderScreen::Fail(const char* what, const char* name, const LoadResult& wh
     subject.Format("%s%s%s", what, name ? " " : "", name ? name : "");
     ReportLoadFailure(subject.CStr(), why, kCannotStart);
     if (application_)
-        application_->RequestQuit(1);
+        application_->FailStart();
 }
 
 bool LoaderScreen::LoadParticles()

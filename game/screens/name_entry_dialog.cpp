@@ -23,12 +23,6 @@ constexpr int kMaxNameWidth = 101;
 constexpr char kUpFrom[] = "QHFE^RTY^UIOKJ^^^^W^^G^D^S";
 constexpr char kDownFrom[] = "Z<_XDCVBKNMM<<LLAFZGJ_S_H_";
 
-template <typename T>
-T* FindAs(Widget* root, const char* name)
-{
-    return dynamic_cast<T*>(ScriptWidget::FindByName(root, name));
-}
-
 }  // namespace
 
 bool NameEntryDialog::Init()
@@ -38,18 +32,16 @@ bool NameEntryDialog::Init()
     char keyName[] = "btnA";
     for (int i = 0; i < 26; ++i) {
         keyName[3] = static_cast<char>('A' + i);
-        keys_[i] = FindAs<ButtonWidget>(this, keyName);
+        keys_[i] = RequireWidget<ButtonWidget>(keyName);
         if (!keys_[i])
             return false;
     }
-    space_ = FindAs<ButtonWidget>(this, "btnSpace");
-    keys_[26] = space_;
-    nameField_ = FindAs<TextWidget>(this, "txtName");
-    shiftKey_ = FindAs<ButtonWidget>(this, "btnShift");
-    backspace_ = FindAs<ButtonWidget>(this, "btnBksp");
-    ok_ = FindAs<ButtonWidget>(this, "btnPlayerOK");
-    if (!space_ || !nameField_ || !shiftKey_ || !backspace_ || !ok_)
+    // The first widget lacking is said; the dialog does not open.
+    if (!(space_ = RequireWidget<ButtonWidget>("btnSpace")) || !(nameField_ = RequireWidget<TextWidget>("txtName")) ||
+        !(shiftKey_ = RequireWidget<ButtonWidget>("btnShift")) || !(backspace_ = RequireWidget<ButtonWidget>("btnBksp")) ||
+        !(ok_ = RequireWidget<ButtonWidget>("btnPlayerOK")))
         return false;
+    keys_[26] = space_;
     shiftKey_->Hide();
     String name;
     if (auto* app = dynamic_cast<GameApp*>(application_)) {

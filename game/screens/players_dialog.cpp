@@ -32,7 +32,7 @@ bool PlayersDialog::Init()
     char rowName[] = "btn_user_0";
     for (int i = 0; i < kPlayerRows; ++i) {
         rowName[9] = static_cast<char>('0' + i);
-        rows_[i] = dynamic_cast<ButtonWidget*>(ScriptWidget::FindByName(this, rowName));
+        rows_[i] = RequireWidget<ButtonWidget>(rowName);
         if (!rows_[i])
             return false;
     }
@@ -117,10 +117,16 @@ bool PlayersDialog::OnEvent(Widget* sender, int code, const char* name, int para
             }
         }
         if (count < kPlayerRows && rows_[count] && std::strcmp(name, rows_[count]->GetName()) == 0) {
+            const int previous = profiles->GetCurrentIndex();
             int index = app->AddPlayer();
             if (index >= 0) {
                 profiles->SetCurrentIndex(index);
                 OpenNameEntry();
+                // A name entry that cannot open (and says why) leaves no nameless player behind.
+                if (!app->GetNameEntry()) {
+                    app->DeletePlayer(index);
+                    profiles->SetCurrentIndex(previous);
+                }
                 return true;
             }
         }
@@ -164,7 +170,7 @@ bool RemovePlayerDialog::Init()
 {
     if (!GameDialog::Init())
         return false;
-    auto* label = dynamic_cast<TextWidget*>(ScriptWidget::FindByName(this, "txt_remove_name"));
+    auto* label = RequireWidget<TextWidget>("txt_remove_name");
     if (!label)
         return false;
     String name;

@@ -5,7 +5,11 @@
 // turned back to the menu, what a second try was answered), and the driver judges. Without a route
 // the case is skipped.
 //   KELO_ROUTE        "<kind> [map]": menu, adventure, gauntlet [map or random], play <map>,
-//                     continue <map>, stage_complete <map>, quake, temple, end, help, about
+//                     continue <map>, stage_complete <map>, quake, temple, end, help, about;
+//                     dialogs (the facts list the dialogs the player opens), dialog <name>; on
+//                     whole packs a dialog's and a screen's route list the widgets of the dialog
+//                     or screen that the code looked up on the way (play without a map: the
+//                     first stage's)
 //   KELO_ROUTE_SIZE   the screen, as 800x480
 //   KELO_ROUTE_OUT    the folder facts.txt goes to
 //   KELO_ROUTE_WHOLE  1 when the packs are whole: the route must play through, and a continue run
@@ -20,6 +24,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -28,13 +34,16 @@
 #include "engine/core/fixed.h"
 #include "engine/core/pack_memory_file.h"
 #include "engine/core/stream.h"
+#include "game/app/players_dialogs.h"
 #include "game/app/profile_store.h"
 #include "game/screens/end_screen.h"
 #include "game/screens/gauntlet_map_screen.h"
 #include "game/screens/stage_complete_screen.h"
 #include "game/screens/temple_complete_screen.h"
 #include "game/tables/level_tables.h"
+#include "dialog_routes.h"
 #include "laid_profile.h"
+#include "looked_up.h"
 #include "platform/null/test_hooks.h"
 #include "scripted_game.h"
 #include "stage_play.h"
@@ -64,6 +73,12 @@ int MapNumber(const std::string& name)
         if (name == maps[i].name)
             return i;
     return -1;
+}
+
+std::string MapName(int map)
+{
+    MapTable maps;
+    return LevelTables::BuildMaps(maps) && map >= 0 && map < maps.Count() ? maps[map].name : "";
 }
 
 // The first stage of a door played on the map, or 0: the adventure map's Play starts only those.
@@ -167,6 +182,9 @@ public:
     RouteRun(const std::string& kind, const std::string& map, int width, int height)
         : kind_(kind), map_(map), width_(width), height_(height), whole_(Env("KELO_ROUTE_WHOLE") == "1")
     {
+        // Play without a map plays the adventure's first stage.
+        if (kind_ == "play" && map_.empty())
+            map_ = MapName(AdventureStageMap(1));
     }
 
     // Lays the route's saves; false when the route names nothing the game has.
@@ -184,6 +202,7 @@ private:
     std::string LeftAt(ScriptedGame& game);
     std::string SavesKept(const std::string& folder) const;
     bool LayBoard(const std::string& folder);
+    bool LayDialogSaves(const std::string& folder);
     bool Fail(const std::string& why)
     {
         failure_ = why;
@@ -205,6 +224,8 @@ private:
     // The second try from the menu, where the first was turned back there.
     std::string againLeft_;
     std::vector<std::string> againBoxes_;
+    // A dialog's route on whole packs: the widgets of the dialog the code looked up as it opened.
+    std::vector<std::string> looked_;
 };
 
 bool RouteRun::Lay(const std::string& folder)
@@ -239,7 +260,11 @@ bool RouteRun::Lay(const std::string& folder)
             return Fail("no map " + map_);
         // The finished adventure adds its last map to the gauntlet's.
         stage = kAdventureStageCount + 1;
-    } else if (kind_ != "menu" && kind_ != "adventure" && kind_ != "help" && kind_ != "about") {
+    } else if (kind_ == "dialog") {
+        if (!HasDialogRoute(map_))
+            return Fail("no route to " + map_);
+        return LayDialogSaves(folder);
+    } else if (kind_ != "menu" && kind_ != "adventure" && kind_ != "help" && kind_ != "about" && kind_ != "dialogs") {
         return Fail("no route " + kind_);
     }
     if (kind_ == "continue" && !whole_) {
@@ -254,6 +279,38 @@ bool RouteRun::Lay(const std::string& folder)
     }
     if (kind_ == "continue" && whole_ && !LayBoard(folder))
         return false;
+    for (int i = 0; i < 2; ++i)
+        laid_[i] = ReadFile(fs::path(folder) / kSaves[i]);
+    return true;
+}
+
+// The player of the other routes at the first stage, and what the way to the dialog needs.
+bool RouteRun::LayDialogSaves(const std::string& folder)
+{
+    std::vector<uint8_t> profile = PlayerAt(1);
+    std::vector<LaidRecord> records;
+    switch (SavesForDialog(map_)) {
+    case DialogSaves::kTwoPlayers:
+        profile = ProfileBytes("ITZEL", [](ProfileStore& store) {
+            store.skipHelp = true;
+            int other = store.AddPlayer();
+            if (other >= 0)
+                store.SetPlayerName(other, String("NAYELI"));
+        });
+        break;
+    case DialogSaves::kAdventure:
+        profile = PlayerAt(5);
+        records.push_back(Record(kScreenIdAdventureMap, {}));
+        break;
+    case DialogSaves::kGauntlet:
+        profile = PlayerAt(1, 0);
+        records.push_back(LaidRecord{1, "Gauntlet Save", ScreenRecord(kScreenIdGauntletMap, {})});
+        break;
+    case DialogSaves::kOnePlayer:
+        break;
+    }
+    if (!LayFile(folder, kSaves[0], profile) || (!records.empty() && !LayFile(folder, kSaves[1], ResumeStoreBytes(records))))
+        return Fail("the saves could not be laid");
     for (int i = 0; i < 2; ++i)
         laid_[i] = ReadFile(fs::path(folder) / kSaves[i]);
     return true;
@@ -324,8 +381,10 @@ bool RouteRun::ToCheckpoint(ScriptedGame& game, const std::string& kind)
         const MapInfo* map = board() ? stage_play::BoardInFront(game)->CurrentMap() : nullptr;
         return map && map->name && map_ == map->name;
     };
-    if (kind == "menu")
+    if (kind == "menu" || kind == "dialogs")
         return game.MenuAtRest();
+    if (kind == "dialog")
+        return OpenPlayersDialog(game, map_, whole_ && looked_.empty() ? &looked_ : nullptr);
     if (kind == "help" || kind == "about") {
         const int slot = kind == "help" ? kSlotHelp : kSlotAbout;
         auto page = [&] { return game.Screen<GameScreen>(slot) && game.CanTap("btn_help_ok"); };
@@ -374,7 +433,9 @@ bool RouteRun::ToCheckpoint(ScriptedGame& game, const std::string& kind)
 
 int RouteRun::CheckpointSlot() const
 {
-    if (kind_ == "menu")
+    if (kind_ == "dialog")
+        return map_ == "dlg_pause" ? kSlotGameplay : kSlotStartMenu;
+    if (kind_ == "menu" || kind_ == "dialogs")
         return kSlotStartMenu;
     if (kind_ == "help")
         return kSlotHelp;
@@ -432,9 +493,15 @@ void RouteRun::Play(const std::string& folder)
     started_ = game.Start();
     menu_ = started_ && game.ReachMenu("NOBODY");
     if (menu_) {
+        // On whole packs a screen's route keeps what the code looked up on the way.
+        static const char* const kScreens[] = {"adventure", "gauntlet", "help", "about", "play", "temple", "end"};
+        const bool screen = std::find(std::begin(kScreens), std::end(kScreens), kind_) != std::end(kScreens);
+        std::unique_ptr<LookedUp> asked(whole_ && screen ? new LookedUp() : nullptr);
         reached_ = ToCheckpoint(game, kind_);
         if (reached_ && kind_ != "quake")
             game.Wait(kSettle);
+        if (asked && reached_)
+            looked_ = asked->Under(game.Screen<GameScreen>(CheckpointSlot()));
         hash_ = game.FrameHash();
     }
     left_ = started_ ? LeftAt(game) : "ended";
@@ -442,7 +509,9 @@ void RouteRun::Play(const std::string& folder)
     // Taken down here: the harness would count them as its own failure.
     nullbackend::ClearMessageBoxes();
     // Turned back to the menu with a word, the player tries once more and is answered again.
-    if (left_ == "menu" && !boxes_.empty() && kind_ != "menu") {
+    // A dialog refused on the board or over another dialog leaves the player there.
+    const bool refused = left_ == "menu" || (kind_ == "dialog" && !reached_ && left_ == "screen");
+    if (refused && !boxes_.empty() && kind_ != "menu") {
         ToCheckpoint(game, kind_);
         againLeft_ = LeftAt(game);
         againBoxes_ = game.MessageBoxes();
@@ -482,6 +551,12 @@ void RouteRun::WriteFacts(const std::string& path) const
         out << "again_left " << againLeft_ << '\n';
     for (const std::string& box : againBoxes_)
         out << "again_box " << OneLine(box) << '\n';
+    for (const std::string& name : looked_)
+        out << "looked " << name << '\n';
+    if (kind_ == "dialogs") {
+        for (const DialogUse& use : kPlayersDialogs)
+            out << (HasDialogRoute(use.dialog) ? "dialog " : "failure no route to ") << use.dialog << '\n';
+    }
     out << "done\n";
 }
 
@@ -503,7 +578,8 @@ TEST(PackDamage, TheRouteToTheEntrysReader)
     if (Env("KELO_ROUTE_WHOLE") == "1") {
         const std::string facts = ReadFile(out + "/facts.txt");
         EXPECT_NE(facts.find("reached 1\n"), std::string::npos) << facts;
-        EXPECT_NE(facts.find(kind == "menu" ? "left menu\n" : "left screen\n"), std::string::npos) << facts;
+        EXPECT_NE(facts.find(kind == "menu" || kind == "dialogs" ? "left menu\n" : "left screen\n"), std::string::npos)
+            << facts;
         EXPECT_EQ(facts.find("box "), std::string::npos) << facts;
     }
 }

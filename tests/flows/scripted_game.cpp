@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "contact_sheet.h"
+#include "looked_up.h"
 #include "engine/core/box_text.h"
 #include "engine/core/display.h"
 #include "engine/core/frame_shot.h"
@@ -333,6 +334,7 @@ PlayerRecord* ScriptedGame::Player() const
 
 ScriptWidget* ScriptedGame::Find(const char* name) const
 {
+    PlayersLookup reading;
     if (ScriptWidget* dialog = OpenDialog()) {
         if (ScriptWidget* found = ScriptWidget::FindByName(dialog, name))
             return found;

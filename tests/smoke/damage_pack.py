@@ -66,6 +66,13 @@ def bomb():
     return 8, crc, BOMB_BYTES, block * (BOMB_BYTES // len(chunk)) + deflate.flush(zlib.Z_FINISH)
 
 
+def without_block(text, line):
+    """The text without the block that begins with the line, to its closing "end" at the line's
+    own depth; None when it holds no such block."""
+    block = re.compile("^" + re.escape(line) + r"\r?\n.*?^end\r?\n", re.M | re.S)
+    return block.sub("", text, count=1) if block.search(text) else None
+
+
 def stored(data):
     return 0, zlib.crc32(data), len(data), data
 
@@ -123,12 +130,11 @@ def main(argv):
         elif change == "bomb":
             changes[name] = bomb()
         elif change.startswith("lacking="):
-            text = contents(source)[name].decode("utf-8")
-            block = re.compile("^" + re.escape(change[len("lacking="):]) + r"\r?\n.*?^end\r?\n", re.M | re.S)
-            if not block.search(text):
+            lacking = without_block(contents(source)[name].decode("utf-8"), change[len("lacking="):])
+            if lacking is None:
                 print(f"{name} holds no block {change[len('lacking='):]}", file=sys.stderr)
                 return 1
-            changes[name] = stored(block.sub("", text, count=1).encode("utf-8"))
+            changes[name] = stored(lacking.encode("utf-8"))
         elif change.startswith("file="):
             with open(change[5:], "rb") as hostile:
                 changes[name] = stored(hostile.read())

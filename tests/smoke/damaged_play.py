@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Damages each entry a screen size reads in turn, in each of damage_pack's ways (junk, cut to half,
 cut by its last bytes, zeroed), and plays the program to where it is read.
-   damaged_play.py <flow_tests> [--jobs N] [SIZE...]
+   damaged_play.py <flow_tests> [--jobs N] [--dialogs] [SIZE...]
 Where junk_entries.py stops after start-up, this goes on to each entry's reader: a map's board (from
 the adventure map for a map that starts a door, else from the gauntlet's map) and a Continue of a
 board the game saved on that map, the door's screen, the quake after it, the temple's and the end
@@ -22,7 +22,9 @@ original. An entry fails the check when a run
  - crashes (a sanitizer's report included) or hangs;
  - comes to its checkpoint showing what the whole packs show, saying nothing: the route never reads
    the entry, or nothing does.
-A route that does not play through on whole packs fails the check too."""
+A route that does not play through on whole packs fails the check too.
+Then the dialogs the player opens and the screens meet layouts that lack what the code looks up
+(lacking_widgets.py); --dialogs runs that part alone."""
 import concurrent.futures
 import os
 import re
@@ -36,6 +38,7 @@ from collections import defaultdict
 
 from damage_pack import contents, damaged_copies, raw_records, stored, write_pack
 from junk_entries import allowed, landscape, lay_copy, program_jobs_sizes
+import lacking_widgets
 
 CASE = "PackDamage.TheRouteToTheEntrysReader"
 TIMEOUT = 300
@@ -103,10 +106,10 @@ def read_facts(work):
     path = os.path.join(work, "facts.txt")
     if not os.path.exists(path):
         return None
-    facts = {"box": [], "again_box": []}
+    facts = {"box": [], "again_box": [], "looked": [], "dialog": []}
     for line in open(path, encoding="utf-8", errors="replace").read().splitlines():
         key, _, value = line.partition(" ")
-        if key in ("box", "again_box"):
+        if key in facts:
             facts[key].append(value)
         else:
             facts[key] = value
@@ -118,6 +121,12 @@ class Runner:
         self.flow_tests, self.packs_dir, self.scratch = flow_tests, os.path.dirname(flow_tests), scratch
         self.number = 0
         self.lock = threading.Lock()
+
+    def scratch_file(self):
+        """A name of its own in the scratch folder, for a damaged pack."""
+        with self.lock:
+            self.number += 1
+            return os.path.join(self.scratch, f"pack{self.number}.pak")
 
     def run(self, size, route, damaged=None, board=None, keep=False):
         """(status, facts, stdout, stderr, CPU seconds) of the route at the size; damaged as for
@@ -268,7 +277,8 @@ def report(findings):
 
 
 def main(argv):
-    parsed = program_jobs_sizes(argv, __doc__)
+    dialogs_only = "--dialogs" in argv
+    parsed = program_jobs_sizes([arg for arg in argv if arg != "--dialogs"], __doc__)
     if not parsed:
         return 2
     flow_tests, jobs, sizes = parsed
@@ -276,13 +286,19 @@ def main(argv):
     findings, figures = [], []
     try:
         runner = Runner(flow_tests, scratch)
-        for size in sizes:
+        for number, size in enumerate(sizes):
             started = time.monotonic()
-            found, runs, routes, cpu, named_by = play_size(runner, size, jobs)
+            if not dialogs_only:
+                found, runs, routes, cpu, named_by = play_size(runner, size, jobs)
+                findings += found
+                figures.append(f"{size}: {runs} damaged runs on {routes} routes, {time.monotonic() - started:.0f} s "
+                               f"wall, {cpu:.0f} s CPU; named in " +
+                               (", ".join(f"{where} {n}" for where, n in sorted(named_by.items())) or "nothing"))
+                started = time.monotonic()
+            found, runs, cpu = lacking_widgets.check_size(runner, size, number == 0, jobs, TIMEOUT)
             findings += found
-            figures.append(f"{size}: {runs} damaged runs on {routes} routes, {time.monotonic() - started:.0f} s wall, "
-                           f"{cpu:.0f} s CPU; named in " +
-                           (", ".join(f"{where} {n}" for where, n in sorted(named_by.items())) or "nothing"))
+            figures.append(f"{size}: {runs} layouts lacking a widget the code looks up or a whole dialog, "
+                           f"{time.monotonic() - started:.0f} s wall, {cpu:.0f} s CPU")
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     report(findings)

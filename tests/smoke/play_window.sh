@@ -311,43 +311,78 @@ play_in_window() {  # kelo work lookdir
         { echo "the damaged store was not said once on stderr"; cat "$work/kelo_third.txt"; return 1; }
     [ -s "$work/save/saveresume.dat.bad" ] || { echo "the damaged store was not kept aside"; return 1; }
     the_layout_lacks_a_dialog "$kelo" || return 1
+    a_start_that_fails "$kelo" || return 1
     play_cleanup
     boxes_on_a_small_screen "$kelo" || return 1
     play_cleanup
 }
 
 # A copy of the program beside a common pack whose layouts (every keloui.txt, stored with a right
-# CRC) lack the language dialog: Options -> Language names keloui.txt and says the language cannot be
-# changed, in a box over the menu, each time it is chosen; the player's saves stay as they were.
+# CRC) lack the language dialog, then one of its radios: Options -> Language names keloui.txt and
+# says the language cannot be changed, in a box over the menu, each time it is chosen; the
+# player's saves stay as they were.
 the_layout_lacks_a_dialog() {  # kelo
-    local kelo=$1 dir=$work/lacking changes=() folder box try said
+    local kelo=$1 lacking
+    for lacking in 'dialog: "dlg_lang"' 'checkBox: "rad_lang_7"'; do
+        the_layout_lacks "$kelo" "$lacking" || return 1
+    done
+}
+
+the_layout_lacks() {  # kelo line
+    local kelo=$1 lacking=$2 dir=$work/lacking changes=() folder box try said name
+    name=$(echo "$lacking" | tr 'A-Z' 'a-z' | tr -dc 'a-z0-9_' | sed 's/^dialog/dialog_/; s/^checkbox/widget_/')
+    rm -rf "$dir"
     mkdir -p "$dir"
     ln "$kelo" "$dir/" 2>/dev/null || cp "$kelo" "$dir/"
     for folder in ui_vga ui_qvga ui_320x320 ui_800x480 ui_400x240 ui_240x240; do
-        changes+=('lacking=dialog: "dlg_lang"' "ui/$folder/keloui.txt")
+        changes+=("lacking=$lacking" "ui/$folder/keloui.txt")
     done
     "$play_python" "$play_here/damage_pack.py" "$(dirname "$kelo")/_game_common.pak" "$dir/_game_common.pak" \
         "${changes[@]}" || return 1
     ln "$(dirname "$kelo")/_game_800x480.pak" "$dir/" 2>/dev/null || cp "$(dirname "$kelo")/_game_800x480.pak" "$dir/"
     cp "$work/save/global.opt" "$work/global.opt.before"
-    start_kelo "$dir/kelo" "$work" lacking || return 1
+    start_kelo "$dir/kelo" "$work" "$name" || return 1
     wait_for menu 180 $SCREEN_MENU || return 1
     for try in 1 2; do
         step 582 336 options 60 $SCREEN_OPTIONS || return 1
         tap 496 349 || return 1
-        box=$(wait_for_box 60) || { echo "Language was not answered ($try)"; cat "$work/kelo_lacking.txt"; return 1; }
+        box=$(wait_for_box 60) || { echo "Language was not answered ($try)"; cat "$work/kelo_$name.txt"; return 1; }
         sleep 0.5
         snap "$work/now.xwd"
-        box_on_the_screen "$box" "lacking_dialog_$try" || return 1
+        box_on_the_screen "$box" "lacking_${name}_$try" || return 1
         answer_box "$box" || return 1
         wait_for menu 60 $SCREEN_MENU || return 1
     done
     keys key F3
-    wait_exit lacking || return 1
+    wait_exit "$name" || return 1
     said=$(grep -c 'the language cannot be changed: ui.ui_800x480.keloui.txt in _game_common.pak beside the program' \
-        "$work/kelo_lacking.txt")
-    [ "$said" = 2 ] || { echo "Language was answered $said times, not twice"; cat "$work/kelo_lacking.txt"; return 1; }
+        "$work/kelo_$name.txt")
+    [ "$said" = 2 ] || { echo "Language was answered $said times, not twice"; cat "$work/kelo_$name.txt"; return 1; }
     cmp -s "$work/global.opt.before" "$work/save/global.opt" || { echo "the players and options changed"; return 1; }
+}
+
+# A first start beside a pack with a damaged picture, on an empty save folder: the box says Kelo
+# cannot start and the saved games are left as they were, the run ends with 1 once it is answered,
+# and the folder holds no saves.
+a_start_that_fails() {  # kelo
+    local kelo=$1 dir=$work/failing box
+    rm -rf "$dir" "$work/save"
+    mkdir -p "$dir" "$work/save"
+    ln "$kelo" "$dir/" 2>/dev/null || cp "$kelo" "$dir/"
+    ln "$(dirname "$kelo")/_game_common.pak" "$dir/" 2>/dev/null || cp "$(dirname "$kelo")/_game_common.pak" "$dir/"
+    "$play_python" "$play_here/damage_pack.py" "$(dirname "$kelo")/_game_800x480.pak" "$dir/_game_800x480.pak" \
+        garble i_800x480/board/ball1.png || return 1
+    start_kelo "$dir/kelo" "$work" failing || return 1
+    box=$(wait_for_box 120) || { echo "the failed start said nothing in a box"; cat "$work/kelo_failing.txt"; return 1; }
+    sleep 0.5
+    snap "$work/now.xwd"
+    box_on_the_screen "$box" failed_start || return 1
+    answer_box "$box" || return 1
+    wait_exit failing 1 || return 1
+    grep -q 'ball1.png in _game_800x480.pak beside the program.*left as they were' "$work/kelo_failing.txt" ||
+        { echo "the failed start did not say why"; cat "$work/kelo_failing.txt"; return 1; }
+    [ -z "$(ls -A "$work/save" | grep -v '\.lock$')" ] ||
+        { echo "the failed start wrote in the empty save folder: $(ls "$work/save")"; return 1; }
 }
 
 # The smallest desktop the game's boxes are laid out for: the box, and so each line it holds (SDL

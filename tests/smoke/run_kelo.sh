@@ -69,7 +69,9 @@ copy_program() {  # folder
 }
 
 # A copy of the program and its packs in a folder of its own, with one pack damaged: the run must
-# end with 1, say on stderr what it could not load and why, and write no picture. With
+# end with 1, say on stderr what it could not load and why, write no picture, and leave its empty
+# save folder without saves (it says the saved games are left as they were); run again on the
+# saves an undamaged start wrote ($work/saves), it must leave each the file it was. With
 # KELO_PEAK_RSS_KB set (not under the sanitizers, which keep memory of their own) it must also stay
 # within that much memory.
 run_damaged() {  # case pack said [junk | drop NAME | garble NAME | bomb NAME...]
@@ -90,6 +92,17 @@ run_damaged() {  # case pack said [junk | drop NAME | garble NAME | bomb NAME...
     [ $code -eq 1 ] || { echo "$case: kelo ended with $code"; cat "$dir/said.txt"; return 1; }
     grep -qF -- "$said" "$dir/said.txt" || { echo "$case: stderr did not say: $said"; cat "$dir/said.txt"; return 1; }
     [ ! -e "$dir/shot.png" ] || { echo "$case: a picture was written"; return 1; }
+    [ ! -e "$dir/save/global.opt" ] && [ ! -e "$dir/save/saveresume.dat" ] ||
+        { echo "$case: a start that failed wrote saves: $(ls "$dir/save")"; return 1; }
+    cp -a "$work/saves" "$dir/saved"
+    local before
+    before=$(stat -c '%n %i %Y %s' "$dir/saved"/* && md5sum "$dir/saved"/*)
+    KELO_HEADLESS=1 KELO_FRAMES=1000 KELO_SAVE_DIR="$dir/saved" timeout 120 "$dir/kelo" 2>/dev/null
+    code=$?
+    [ $code -eq 1 ] || { echo "$case: kelo on saves ended with $code"; return 1; }
+    rm -f "$dir/saved/Kelo_Window.lock"
+    [ "$(stat -c '%n %i %Y %s' "$dir/saved"/* && md5sum "$dir/saved"/*)" = "$before" ] ||
+        { echo "$case: a start that failed changed the saves: $(ls -l "$dir/saved")"; return 1; }
     local rss
     rss=$(cat "$dir/rss.txt")
     echo "$case: peak RSS $rss KiB"
@@ -100,6 +113,10 @@ run_damaged() {  # case pack said [junk | drop NAME | garble NAME | bomb NAME...
 
 case "$mode" in
 damaged)
+    # The saves a first start writes, for the damaged runs on saves.
+    KELO_HEADLESS=1 KELO_FRAMES=30 KELO_SAVE_DIR="$work/saves" timeout 60 "$kelo" 2>/dev/null &&
+        rm -f "$work/saves/Kelo_Window.lock" && [ -s "$work/saves/global.opt" ] ||
+        { echo "an undamaged start wrote no saves"; exit 1; }
     run_damaged layout _game_common.pak \
         'cannot load the start menu: ui\ui_800x480\keloui.txt: not in the packs beside the program' \
         drop ui/ui_800x480/keloui.txt || exit 1

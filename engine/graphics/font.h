@@ -61,6 +61,9 @@ public:
     // The rows a line's glyphs cover, from the y it is drawn at: the first inked row in top and
     // the one past the last in bottom. False when nothing of the text is inked.
     bool MeasureInk(const char* text, int* top, int* bottom) const;
+    // The columns a line's glyphs cover, from the x it is drawn at: the first inked column in left
+    // and the one past the last in right. False when nothing of the text is inked.
+    bool MeasureInkAcross(const char* text, int* left, int* right) const;
     // Rows from the y a text is drawn at down to its first inked row: fonts carry blank rows above
     // their capitals. False for a text that inks nothing.
     bool MeasureInkTop(const char* text, int* top) const;
@@ -87,6 +90,10 @@ private:
     using GlyphRoutine = int (Font::*)(SurfaceBase*, unsigned char, int, int, Colour, int, const Rect*) const;
 
     void Forget();
+    // The rows of the cells and the columns from the line's start that a line's glyphs ink,
+    // last ones included; false when nothing is inked.
+    bool InkBounds(const char* text, int64_t& firstRow, int64_t& lastRow, int64_t& firstColumn,
+                   int64_t& lastColumn) const;
     void ClearRecords();
     void UpdateCell(int code);
     int Advance(unsigned char c) const { return advances_[c] + (glyphs_[c].lead >> 2); }

@@ -49,13 +49,22 @@ uint16_t Make565(int r, int g, int b)
 
 // The glyph's drawn window is held to its cell and to the glyph image, then clipped to the clip
 // rectangle and always to the surface, so no glyph reads or writes outside its buffers.
-bool Font::MeasureInk(const char* text, int* top, int* bottom) const
+bool Font::InkBounds(const char* text, int64_t& firstRow, int64_t& lastRow, int64_t& firstColumn,
+                     int64_t& lastColumn) const
 {
     if (!text || !coverage_)
         return false;
-    int64_t first = INT64_MAX, last = INT64_MIN;
+    firstRow = firstColumn = INT64_MAX;
+    lastRow = lastColumn = INT64_MIN;
+    int64_t pen = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        if (*p == ' ') {
+            pen += spaceWidth_;
+            continue;
+        }
+        // Where DrawString puts the glyph's cell: its first column at the pen plus the lead.
         const Cell& cell = cells_[*p];
+        const int64_t at = pen + (glyphs_[*p].lead >> 2) - cell.x0;
         int64_t sx1 = std::min<int64_t>({cell.x1, int64_t(cell.x0) + cellWidth_ - 1, int64_t(glyphWidth_) - 1});
         int64_t sy1 = std::min<int64_t>({cell.y1, int64_t(cell.y0) + cellHeight_, int64_t(glyphHeight_)});
         for (int64_t row = std::max<int64_t>(cell.y0, 0); row < sy1; ++row) {
@@ -63,14 +72,22 @@ bool Font::MeasureInk(const char* text, int* top, int* bottom) const
             for (int64_t column = std::max<int64_t>(cell.x0, 0); column <= sx1; ++column) {
                 // Draw skips coverage this faint.
                 if (cover[column] > 15) {
-                    first = std::min(first, row - cell.y0);
-                    last = std::max(last, row - cell.y0);
-                    break;
+                    firstRow = std::min(firstRow, row - cell.y0);
+                    lastRow = std::max(lastRow, row - cell.y0);
+                    firstColumn = std::min(firstColumn, at + column);
+                    lastColumn = std::max(lastColumn, at + column);
                 }
             }
         }
+        pen += int64_t(Advance(*p)) + extraWidth_;
     }
-    if (first > last)
+    return firstRow <= lastRow;
+}
+
+bool Font::MeasureInk(const char* text, int* top, int* bottom) const
+{
+    int64_t first = 0, last = 0, left = 0, right = 0;
+    if (!InkBounds(text, first, last, left, right))
         return false;
     // DrawText lifts the cell by the trim and lowers it by half the extra height.
     const int lift = (verticalTrim_ >> 2) - extraHeight_ / 2;
@@ -78,6 +95,18 @@ bool Font::MeasureInk(const char* text, int* top, int* bottom) const
         *top = static_cast<int>(first) - lift;
     if (bottom)
         *bottom = static_cast<int>(last) + 1 - lift;
+    return true;
+}
+
+bool Font::MeasureInkAcross(const char* text, int* left, int* right) const
+{
+    int64_t top = 0, bottom = 0, first = 0, last = 0;
+    if (!InkBounds(text, top, bottom, first, last))
+        return false;
+    if (left)
+        *left = static_cast<int>(first);
+    if (right)
+        *right = static_cast<int>(last) + 1;
     return true;
 }
 

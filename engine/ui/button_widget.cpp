@@ -281,6 +281,17 @@ Point CheckBoxWidget::CaptionPlace()
 
 Surface* CheckBoxWidget::DrawBox(Surface* screen, bool blocked, int& x, int& y)
 {
+    Surface* image = BoxFrame(blocked, x, y);
+    if (!image)
+        return nullptr;
+    int shift = pressed_ && !blocked ? 1 : 0;
+    image->Draw(screen, x + shift, y + shift, image->GetWidth(), image->GetHeight(), 0,
+                ImageAlphaOffset(effectiveAlpha_));
+    return image;
+}
+
+Surface* CheckBoxWidget::BoxFrame(bool blocked, int& x, int& y)
+{
     const ImageRef& set = checked_ ? checkedImage_ : image_;
     if (!set.entry)
         return nullptr;
@@ -296,8 +307,5 @@ Surface* CheckBoxWidget::DrawBox(Surface* screen, bool blocked, int& x, int& y)
     GetCenter(centre);
     x = side_ == 1 ? x_ : centre.x - image->GetWidth() / 2;
     y = side_ == 1 ? y_ : centre.y - image->GetHeight() / 2;
-    int shift = pressed_ && !blocked ? 1 : 0;
-    image->Draw(screen, x + shift, y + shift, image->GetWidth(), image->GetHeight(), 0,
-                ImageAlphaOffset(effectiveAlpha_));
     return image;
 }

@@ -85,7 +85,10 @@ protected:
     void FinishPress() override;
     // The larger of frame 0 of the two images.
     Size GetBoxSize();
-    // The box's frame for the state, at (x, y) before the press shift; null when none is drawn.
+    // The box's frame for the state and where it stands, (x, y) before the press shift; null
+    // when none is drawn.
+    Surface* BoxFrame(bool blocked, int& x, int& y);
+    // Draws that frame and answers it.
     Surface* DrawBox(Surface* screen, bool blocked, int& x, int& y);
 
     bool checked_ = false;

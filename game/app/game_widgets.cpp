@@ -282,28 +282,47 @@ void TickBox::Draw()
         return;
     bool blocked = IsInputBlocked();
     int shift = pressed_ && !blocked ? 1 : 0;
-    int ux = x_, uy = y_;
     int boxX = 0, boxY = 0;
-    if (Surface* box = DrawBox(screen, blocked, boxX, boxY)) {
-        ux = boxX + box->GetWidth();
-        uy = boxY;
-    }
+    DrawBox(screen, blocked, boxX, boxY);
     if (caption_.IsEmpty() || !look_.font)
         return;
     const char* text = caption_.CStr();
     Point at = CaptionPlace();
     look_.font->DrawText(screen, at.x + shift, at.y + shift, text, look_.red, look_.green, look_.blue, look_.effect,
                          TextAlphaByte(effectiveAlpha_), nullptr);
-    int textEnd = at.x + look_.font->MeasureText(text);
-    Surface* tile = underline_ ? underline_->GetFrame(0) : nullptr;
-    if (!tile || tile->GetWidth() <= 0)
+    int left = 0, right = 0, top = 0;
+    if (!GetUnderline(left, right, top))
         return;
     // The underline is drawn opaque whatever the fade.
-    int tx = ux - GameApp::LayoutInt(GetGameApp(), kLayoutUnderlineLead);
+    Surface* tile = underline_->GetFrame(0);
+    int textEnd = at.x + look_.font->MeasureText(text);
+    int tx = left;
     for (; tx < textEnd; tx += tile->GetWidth())
-        tile->Draw(screen, tx, uy, tile->GetWidth(), tile->GetHeight(), 0, 0);
+        tile->Draw(screen, tx, top, tile->GetWidth(), tile->GetHeight(), 0, 0);
     if (Surface* end = underlineEnd_ ? underlineEnd_->GetFrame(0) : nullptr)
-        end->Draw(screen, tx, uy, end->GetWidth(), end->GetHeight(), 0, 0);
+        end->Draw(screen, tx, top, end->GetWidth(), end->GetHeight(), 0, 0);
+}
+
+bool TickBox::GetUnderline(int& left, int& right, int& top)
+{
+    Surface* tile = underline_ ? underline_->GetFrame(0) : nullptr;
+    if (!tile || tile->GetWidth() <= 0 || caption_.IsEmpty() || !look_.font)
+        return false;
+    // From the box's top right corner, or the widget's place without a box.
+    int ux = x_, uy = y_, boxX = 0, boxY = 0;
+    if (Surface* box = BoxFrame(IsInputBlocked(), boxX, boxY)) {
+        ux = boxX + box->GetWidth();
+        uy = boxY;
+    }
+    left = ux - GameApp::LayoutInt(GetGameApp(), kLayoutUnderlineLead);
+    const int textEnd = CaptionPlace().x + look_.font->MeasureText(caption_.CStr());
+    int tx = left;
+    while (tx < textEnd)
+        tx += tile->GetWidth();
+    Surface* end = underlineEnd_ ? underlineEnd_->GetFrame(0) : nullptr;
+    right = tx + (end ? end->GetWidth() : 0);
+    top = uy;
+    return true;
 }
 
 Point TickBox::CaptionPlace()

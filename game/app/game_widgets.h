@@ -87,6 +87,9 @@ public:
     void Draw() override;
     // It stands higher over an underline.
     Point CaptionPlace() override;
+    // Where the underline runs: from its first tile's column to past its end piece, its pieces
+    // drawn down from row top; false when none is drawn.
+    bool GetUnderline(int& left, int& right, int& top);
 
 private:
     GameApp* GetGameApp() const;

@@ -1,4 +1,5 @@
-// The layout check reads every line a widget reports, however many.
+// The layout check reads every line a widget reports, however many, and measures the lines a
+// widget draws beside its box against the buttons.
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
@@ -7,6 +8,8 @@
 #include "engine/graphics/font.h"
 #include "engine/graphics/surface.h"
 #include "flows/layout_check.h"
+#include "game/app/game_widgets.h"
+#include "support/widget_box.h"
 #include "shipped_game_app.h"
 
 namespace {
@@ -38,16 +41,24 @@ private:
     int width_, height_;
 };
 
+// The start menu's plain backdrop at 640x480, which the check passes.
+struct LayoutCheck : ::testing::Test {
+    ShippedGameApp app{640, 480, "menu_dialogs.txt", "root_menu_look"};
+    GameScreen* screen = nullptr;
+    void SetUp() override
+    {
+        ASSERT_TRUE(app.Ready());
+        ASSERT_TRUE(app.ShowScreen(kSlotStartMenu).ok());
+        screen = app.GetStartMenu();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(ExpectLaidOut(&app, "backdrop"), 0);
+    }
+};
+
 }  // namespace
 
-TEST(LayoutCheck, ReadsTheNinthLine)
+TEST_F(LayoutCheck, ReadsTheNinthLine)
 {
-    ShippedGameApp app(640, 480, "menu_dialogs.txt", "root_menu_look");
-    ASSERT_TRUE(app.Ready());
-    ASSERT_TRUE(app.ShowScreen(kSlotStartMenu).ok());
-    GameScreen* screen = app.GetStartMenu();
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(ExpectLaidOut(&app, "backdrop"), 0);
 
     NineLines lines(screen, app.GetSmallFont(), 640, 480);
     ASSERT_TRUE(screen->AddChild(&lines));
@@ -63,4 +74,37 @@ TEST(LayoutCheck, ReadsTheNinthLine)
     for (int i = 0; i < failures.size(); ++i)
         EXPECT_NE(std::string(failures.GetTestPartResult(i).message()).find("\"NINTH\""), std::string::npos)
             << failures.GetTestPartResult(i).message();
+}
+
+// A button moved up against the mute box's underline, just past its end stone, is a finding about
+// the underline, though no text comes near the button.
+TEST_F(LayoutCheck, MeasuresAnUnderlineAgainstAButton)
+{
+    ASSERT_TRUE(screen->RunActionFromFile("menu_dialogs.txt", "acn_options_on"));
+    ScriptWidget* dialog = ScriptWidget::FindByName(screen, "dlg_options");
+    ASSERT_NE(dialog, nullptr);
+    for (int i = 0; i < 40; ++i)
+        app.Update();
+    EXPECT_EQ(ExpectLaidOutWith(&app, dialog, "options"), 0);
+
+    auto* mute = dynamic_cast<TickBox*>(ScriptWidget::FindByName(dialog, "chk_mute"));
+    ScriptWidget* button = ScriptWidget::FindByName(dialog, "btn_options_graphics");
+    ASSERT_TRUE(mute && button);
+    int left = 0, right = 0, top = 0;
+    ASSERT_TRUE(mute->GetUnderline(left, right, top));
+    const Box box = BoxOf(button);
+    button->SetRect(right + 1, top + 20, box.w, box.h);
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter quiet(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        ExpectLaidOutWith(&app, dialog, "moved");
+    }
+    bool underline = false;
+    for (int i = 0; i < failures.size(); ++i) {
+        const std::string what = failures.GetTestPartResult(i).message();
+        underline = underline || (what.find("chk_mute's underline") != std::string::npos &&
+                                  what.find("btn_options_graphics") != std::string::npos);
+    }
+    EXPECT_TRUE(underline);
 }

@@ -115,17 +115,38 @@ Box PanelInside(const ArtRect& mark, double scale, int x, int y, int air)
     return Box{left, top, right - left, bottom - top};
 }
 
-// The insides of the panels painted under the screen's texts: those of its own picture, and of
-// the screen-size pictures its image widgets show (marked in design units).
-std::vector<Box> PaintedPanels(GameApp* app, GameScreen* screen, int air)
+// The whole of a rimmed panel in screen pixels, out to the last pixel its rim reaches; null
+// size for a mark of the inside alone.
+Box PanelOutside(const ArtRect& mark, double scale, int x, int y)
 {
-    std::vector<Box> panels;
+    if (mark.rim <= 0)
+        return Box{0, 0, 0, 0};
+    const double half = mark.rim / 2;
+    const int left = x + static_cast<int>(std::floor((mark.x - half) * scale));
+    const int top = y + static_cast<int>(std::floor((mark.y - half) * scale));
+    const int right = x + static_cast<int>(std::ceil((mark.x + mark.w + half) * scale));
+    const int bottom = y + static_cast<int>(std::ceil((mark.y + mark.h + half) * scale));
+    return Box{left, top, right - left, bottom - top};
+}
+
+// A panel the screen's picture paints: its inside, and the whole of it with its rim.
+struct Panel {
+    Box inside, outside;
+};
+
+// The panels painted under the screen's texts: those of its own picture, and of the screen-size
+// pictures its image widgets show (marked in design units).
+std::vector<Panel> PaintedPanels(GameApp* app, GameScreen* screen, int air)
+{
+    std::vector<Panel> panels;
     const std::string folder = FolderOf(app);
     if (const char* path = DrawnPicture(screen->GetName())) {
         if (const ArtPicture* art = ArtPictureAt(path, folder))
             for (const ArtRect& inner : art->inners)
-                panels.push_back(inner.rim > 0 ? PanelInside(inner, 1, 0, 0, air)
-                                               : Box{Round(inner.x), Round(inner.y), Round(inner.w), Round(inner.h)});
+                panels.push_back(Panel{inner.rim > 0 ? PanelInside(inner, 1, 0, 0, air)
+                                                     : Box{Round(inner.x), Round(inner.y), Round(inner.w),
+                                                           Round(inner.h)},
+                                       PanelOutside(inner, 1, 0, 0)});
     }
     const double scale = ScaleOf(app);
     const int areaX = app->GetLayoutTable().ints[kLayoutOriginX], areaY = app->GetLayoutTable().ints[kLayoutOriginY];
@@ -139,12 +160,14 @@ std::vector<Box> PaintedPanels(GameApp* app, GameScreen* screen, int air)
         // The picture is cut where the screen begins on the design canvas.
         const Box at = BoxOf(image);
         for (const ArtRect& inner : art->inners)
-            panels.push_back(PanelInside(inner, scale, at.x + areaX, at.y + areaY, air));
+            panels.push_back(Panel{PanelInside(inner, scale, at.x + areaX, at.y + areaY, air),
+                                   PanelOutside(inner, scale, at.x + areaX, at.y + areaY)});
     }
     return panels;
 }
 
-// A thing the player sees: a widget's box, or one line of text it draws.
+// A thing the player sees: a widget's box, one line of text it draws, or a line it draws
+// beside its box (a check box's underline).
 struct Piece {
     std::string name;
     Box box;
@@ -152,10 +175,11 @@ struct Piece {
     // The dialog (or screen) whose surface the piece lies on.
     ScriptWidget* layer;
     bool text;
-    // A text's inked rows, screen rows; the line's rows when nothing is inked.
-    int inkTop, inkBottom;
+    // A text's inked rows and columns, on the screen; the line's box where nothing is inked.
+    int inkTop, inkBottom, inkLeft, inkRight;
     // How far the text's effect (a shadow, a border) reaches past its glyphs.
     EffectReach reach;
+    bool line = false;
 };
 
 std::string Describe(const Box& box)
@@ -193,17 +217,51 @@ void AddTexts(ScriptWidget* widget, ScriptWidget* layer, std::vector<Piece>& pie
             continue;
         Piece piece{std::string(widget->GetName() ? widget->GetName() : "?") + " \"" + place.text.CStr() + "\"",
                     Box{place.x, place.y, place.w, place.h}, widget, layer, true, place.y, place.y + place.h,
-                    place.effect >= 0 ? ReachOfEffect(place.effect) : reach};
-        int top = 0, bottom = 0;
-        if (place.font && place.font->MeasureInk(place.text.CStr(), &top, &bottom)) {
+                    place.x, place.x + place.w, place.effect >= 0 ? ReachOfEffect(place.effect) : reach};
+        int top = 0, bottom = 0, left = 0, right = 0;
+        if (place.font && place.font->MeasureInk(place.text.CStr(), &top, &bottom) &&
+            place.font->MeasureInkAcross(place.text.CStr(), &left, &right)) {
             piece.inkTop = place.y + top;
             piece.inkBottom = place.y + bottom;
+            piece.inkLeft = place.x + left;
+            piece.inkRight = place.x + right;
         }
         pieces.push_back(piece);
     }
 }
 
-void Collect(ScriptWidget* node, ScriptWidget* layer, std::vector<Piece>& pieces, std::vector<std::string>& findings)
+// The rows from `top` down that the art marks for the line of a set, or false.
+bool LineRows(GameApp* app, const char* set, int top, int& first, int& last)
+{
+    const ArtPicture* art = ArtPictureOfSet(set, FolderOf(app));
+    if (!art || !art->hasLine)
+        return false;
+    // Every row the line's edge reaches, however faintly.
+    const double scale = ScaleOf(app);
+    first = top + static_cast<int>(std::floor(art->line.y * scale));
+    last = top + static_cast<int>(std::ceil((art->line.y + art->line.h) * scale));
+    return true;
+}
+
+// The underline a check box draws along its label, its end's stone too, as a piece of its own.
+void AddUnderline(GameApp* app, ScriptWidget* part, ScriptWidget* layer, std::vector<Piece>& pieces)
+{
+    auto* box = dynamic_cast<TickBox*>(part);
+    int left = 0, right = 0, top = 0, first = 0, last = 0, endFirst = 0, endLast = 0;
+    if (!box || !box->GetUnderline(left, right, top) || !LineRows(app, "tick_ul_1", top, first, last))
+        return;
+    if (LineRows(app, "tick_ul_2", top, endFirst, endLast)) {
+        first = std::min(first, endFirst);
+        last = std::max(last, endLast);
+    }
+    Piece piece{std::string(part->GetName() ? part->GetName() : "?") + "'s underline",
+                Box{left, first, right - left, last - first}, part, layer, false, 0, 0, 0, 0, {}};
+    piece.line = true;
+    pieces.push_back(piece);
+}
+
+void Collect(GameApp* app, ScriptWidget* node, ScriptWidget* layer, std::vector<Piece>& pieces,
+             std::vector<std::string>& findings)
 {
     for (int i = 0; i < node->GetChildCount(); ++i) {
         ScriptWidget* part = AsScriptWidget(node->GetChild(i));
@@ -211,16 +269,19 @@ void Collect(ScriptWidget* node, ScriptWidget* layer, std::vector<Piece>& pieces
             continue;
         // A text widget shows nothing but its lines: they stand for it.
         if (!dynamic_cast<TextWidget*>(part))
-            pieces.push_back(Piece{part->GetName() ? part->GetName() : "?", BoxOf(part), part, layer, false, 0, 0, {}});
+            pieces.push_back(
+                Piece{part->GetName() ? part->GetName() : "?", BoxOf(part), part, layer, false, 0, 0, 0, 0, {}});
         AddTexts(part, layer, pieces, findings);
-        Collect(part, part->IsDialog() ? part : layer, pieces, findings);
+        AddUnderline(app, part, layer, pieces);
+        Collect(app, part, part->IsDialog() ? part : layer, pieces, findings);
     }
 }
 
-// The text's inked box: the line's columns over the rows its glyphs cover.
+// The text's inked box: the columns and rows its glyphs cover.
 Box InkOf(const Piece& piece)
 {
-    return piece.text ? Box{piece.box.x, piece.inkTop, piece.box.w, piece.inkBottom - piece.inkTop} : piece.box;
+    return piece.text ? Box{piece.inkLeft, piece.inkTop, piece.inkRight - piece.inkLeft, piece.inkBottom - piece.inkTop}
+                      : piece.box;
 }
 
 // What the player sees of it: the inked box and its effect's reach.
@@ -232,8 +293,8 @@ Box SeenOf(const Piece& piece)
 }
 
 // The face a button's stone shows, where frame 0 is drawn (centred on the button), and its
-// middle row; false for a button whose art marks no face.
-bool StoneFace(GameApp* app, ButtonWidget* button, Box& face, double& middle)
+// middle row and column; false for a button whose art marks no face.
+bool StoneFace(GameApp* app, ButtonWidget* button, Box& face, double& middle, double& across)
 {
     const ArtPicture* art = ButtonArt(app, button);
     const int w = button->GetImage().GetWidth(), h = button->GetImage().GetHeight();
@@ -247,21 +308,25 @@ bool StoneFace(GameApp* app, ButtonWidget* button, Box& face, double& middle)
     face = Box{left + Round(f.x * sx), top + Round(f.y * sy), Round((f.x + f.w) * sx) - Round(f.x * sx),
                Round((f.y + f.h) * sy) - Round(f.y * sy)};
     middle = top + (f.y + f.h / 2) * sy;
+    across = left + (f.x + f.w / 2) * sx;
     return true;
 }
 
 // A caption reads centred on its stone when the band from its capitals' top to the baseline has
-// its middle within a pixel of the face's; all its ink, accents and descenders too, lies on the
-// face, and its line keeps `margin` from the face's ends (or the ornaments closing its middle).
+// its middle within a pixel of the face's, and its ink, from the first inked column to the last,
+// stands within a pixel of the whole-pixel place that centres it best on the face; all its ink,
+// accents and descenders too, lies on the face a row clear of its edge (the face's rim is drawn on
+// its outer rows), and its line keeps `margin` from the face's ends (or the ornaments closing its
+// middle).
 template <typename Finding>
 void CheckCaptionOnStone(GameApp* app, ButtonWidget* button, const std::string& name, const Box& line, const Box& ink,
                          int margin, Finding& finding)
 {
     Font* font = button->GetLook().font;
     Box face;
-    double faceMiddle = 0;
+    double faceMiddle = 0, faceAcross = 0;
     int capTop = 0, baseline = 0;
-    if (!font || !StoneFace(app, button, face, faceMiddle) || !font->MeasureInk("H", &capTop, &baseline))
+    if (!font || !StoneFace(app, button, face, faceMiddle, faceAcross) || !font->MeasureInk("H", &capTop, &baseline))
         return;
     const double off = line.y + (capTop + baseline) / 2.0 - faceMiddle;
     if (off > 1.0 || off < -1.0) {
@@ -270,8 +335,18 @@ void CheckCaptionOnStone(GameApp* app, ButtonWidget* button, const std::string& 
             << " the middle of its stone's face " << Describe(face);
         finding(out.str());
     }
-    if (ink.y < face.y || ink.y + ink.h > face.y + face.h)
-        finding(name + " inked at " + Describe(ink) + " runs off its stone's face " + Describe(face));
+    // Whole pixels may leave the best place half a pixel off the middle: the ink starts within a
+    // pixel of that place.
+    const double ideal = faceAcross - ink.w / 2.0;
+    const double across = ink.x - ideal;
+    if (std::fabs(across) > std::fabs(ideal - std::round(ideal)) + 1.0 + 1e-9) {
+        std::ostringstream out;
+        out << name << "'s ink " << Describe(ink) << " stands " << (across < 0 ? -across : across) << " px "
+            << (across < 0 ? "left" : "right") << " of the middle of its stone's face " << Describe(face);
+        finding(out.str());
+    }
+    if (ink.y <= face.y || ink.y + ink.h >= face.y + face.h)
+        finding(name + " inked at " + Describe(ink) + " reaches its stone's face's edge " + Describe(face));
     const Box room = CaptionRoom(app, button);
     const int left = std::max(face.x, room.x) + margin;
     const int right = std::min(face.x + face.w, room.x + room.w) - margin;
@@ -280,19 +355,13 @@ void CheckCaptionOnStone(GameApp* app, ButtonWidget* button, const std::string& 
                 " px, between " + std::to_string(left - margin) + " and " + std::to_string(right + margin));
 }
 
-// The rows of the underline a tick box draws under its label from its box's top, as its art
-// marks them; false for a box without one.
+// The rows of the line a tick box draws under its label, as its art marks them; false for a box
+// without one.
 bool UnderlineRows(GameApp* app, ScriptWidget* widget, int& top, int& bottom)
 {
-    const ArtPicture* art = dynamic_cast<TickBox*>(widget) ? ArtPictureOfSet("tick_ul_1", FolderOf(app)) : nullptr;
-    if (!art || !art->hasLine)
-        return false;
-    const double scale = ScaleOf(app);
-    const int y = BoxOf(widget).y;
-    // Every row the line's edge reaches, however faintly.
-    top = y + static_cast<int>(std::floor(art->line.y * scale));
-    bottom = y + static_cast<int>(std::ceil((art->line.y + art->line.h) * scale));
-    return true;
+    auto* box = dynamic_cast<TickBox*>(widget);
+    int left = 0, right = 0, y = 0;
+    return box && box->GetUnderline(left, right, y) && LineRows(app, "tick_ul_1", y, top, bottom);
 }
 
 // The box grown by `by` on every side.
@@ -365,7 +434,7 @@ int ExpectLaidOut(GameApp* app, const std::string& where)
     std::vector<Piece> pieces;
     std::vector<std::string> unread;
     AddTexts(screen, screen, pieces, unread);
-    Collect(screen, screen, pieces, unread);
+    Collect(app, screen, screen, pieces, unread);
     for (const std::string& what : unread)
         finding(what);
     const Box whole{0, 0, display->GetWidth(), display->GetHeight()};
@@ -373,13 +442,20 @@ int ExpectLaidOut(GameApp* app, const std::string& where)
     const int margin = std::max(1, Round(2 * ScaleOf(app)));
     const Box clear{margin, margin, whole.w - 2 * margin, whole.h - 2 * margin};
     const int cornerMargin = std::max(2, Round(8 * ScaleOf(app)));
+    // A line's end a pixel from a frame's side reads as touching it.
+    const int sideMargin = std::max(2, margin);
     // A caption keeps 4 design pixels from its stone's ends, in whole pixels: 1 on the smallest
     // screen, whose keys are no wider than their widest letter and its margins.
     const int endMargin = std::max(1, static_cast<int>(4 * ScaleOf(app)));
-    const std::vector<Box> panels = PaintedPanels(app, screen, margin);
+    const std::vector<Panel> panels = PaintedPanels(app, screen, margin);
     Rect exit;
     const bool hasExit = app->GetExitButtonRect(exit);
     const Box corner{exit.x, exit.y, exit.w, exit.h};
+    // A painted panel shows its whole rim: none runs off the screen.
+    for (const Panel& panel : panels)
+        if (panel.outside.w > 0 && !panel.outside.Inside(whole))
+            finding(std::string("the panel ") + Describe(panel.outside) + " painted by " + screen->GetName() +
+                    " runs off the screen");
 
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces[i];
@@ -409,32 +485,44 @@ int ExpectLaidOut(GameApp* app, const std::string& where)
             finding(piece.name + " at " + Describe(seen) + " touches its underline at rows " + std::to_string(lineTop) +
                     ".." + std::to_string(lineBottom));
         // A text keeps clear of the buttons beside it, and further from the corner's close button,
-        // which stands over everything.
+        // which stands over everything; so does a line drawn beside a widget.
+        const bool drawn = piece.text || piece.line;
         if (piece.text && hasExit && Grown(seen, cornerMargin).Overlaps(corner) && !whole.Inside(ink))
             finding(piece.name + " at " + Describe(seen) + " comes nearer the close button than " +
                     std::to_string(cornerMargin) + " px");
-        for (size_t j = 0; piece.text && j < pieces.size(); ++j) {
+        for (size_t j = 0; drawn && j < pieces.size(); ++j) {
             const Piece& other = pieces[j];
             if (!other.text && other.owner != piece.owner && other.layer == piece.layer &&
                 dynamic_cast<ButtonWidget*>(other.owner) && Grown(seen, margin).Overlaps(other.box))
                 finding(piece.name + " at " + Describe(seen) + " comes nearer " + other.name + " at " +
                         Describe(other.box) + " than " + std::to_string(margin) + " px");
         }
+        // Inside a framed dialog, a text's ink and a line lie within the frame's inner line, and
+        // their ends, with the text's effect, keep a margin from its sides.
         if (piece.layer != screen && !piece.layer->IsRoot()) {
             const Box inner = InnerOf(app, piece.layer);
+            const Box sides{inner.x + sideMargin, ink.y, inner.w - 2 * sideMargin, ink.h};
             if (!ink.Inside(inner))
                 finding(piece.name + " at " + Describe(ink) + " reaches past the frame of " + piece.layer->GetName() +
                         ", inside " + Describe(inner));
+            else if (drawn && !Box{seen.x, ink.y, seen.w, ink.h}.Inside(sides))
+                finding(piece.name + " at " + Describe(seen) + " ends nearer the sides of " +
+                        piece.layer->GetName() + "'s frame than " + std::to_string(sideMargin) + " px, inside " +
+                        Describe(inner));
         }
-        // A text on a panel the screen's picture paints stays inside it.
-        for (const Box& panel : panels) {
-            if (piece.text && piece.layer == screen && seen.Overlaps(panel) && !seen.Inside(panel))
-                finding(piece.name + " at " + Describe(seen) + " runs past its panel, inside " + Describe(panel));
+        // A text or a line on a panel the screen's picture paints stays inside it.
+        for (const Panel& panel : panels) {
+            if (drawn && piece.layer == screen && seen.Overlaps(panel.inside) && !seen.Inside(panel.inside))
+                finding(piece.name + " at " + Describe(seen) + " runs past its panel, inside " +
+                        Describe(panel.inside));
         }
-        // Two lines meet where their glyphs do: the blank rows of a line may lie under another.
-        for (size_t j = 0; piece.text && j < i; ++j) {
+        // Two lines meet where their glyphs do: the blank rows of a line may lie under another; a
+        // drawn line meets a text where it covers its glyphs.
+        for (size_t j = 0; drawn && j < i; ++j) {
             const Piece& other = pieces[j];
-            if (other.text && other.layer == piece.layer && ink.Overlaps(InkOf(other)))
+            const bool meets = other.text ? piece.text || other.owner != piece.owner
+                                          : other.line && piece.text && other.owner != piece.owner;
+            if (meets && other.layer == piece.layer && ink.Overlaps(InkOf(other)))
                 finding(piece.name + " at " + Describe(ink) + " overlaps " + other.name + " at " +
                         Describe(InkOf(other)));
         }

@@ -472,15 +472,17 @@ SLAB_SOURCES = [
 ]
 
 
-def slab_svg(w, h, shift, press):
+def slab_svg(w, h, shift, press, top=2):
     """A stone slab standing out of the wall: its carved face lies up-left, centred where the menu
     draws the caption, and its sides fill the rest of the frame down-right. Pressed, the face sinks
-    towards the sides' foot, under the pressed caption."""
+    towards the sides' foot, under the pressed caption. The face starts `top` below the frame's
+    top edge: the small slab's reaches the edge, as tall as its caption's place allows, so that the
+    caption's descenders stay on it."""
     m = 2                                          # room for the drop shadow
     dx, dy = -2 * shift[0], -2 * shift[1]
-    fw, fh = w - 2 * m - dx, h - 2 * m - dy        # the face, centred on the caption
+    fw, fh = w - 2 * m - dx, h - 2 * top - dy      # the face, centred on the caption
     r = 5 if h > 36 else 4
-    foot = (m + dx, m + dy)                        # where the sides meet the wall
+    foot = (m + dx, h - m - fh)                    # where the sides meet the wall
 
     def rect(x, y, extra="", inset=0.0):
         """The face's rectangle at (x, y), or a ring inset that far within it."""
@@ -563,8 +565,10 @@ def slab_svg(w, h, shift, press):
   <g opacity="${down}">
     %s
   </g>
+  <!-- The face a caption stands on (frame 0), marked for the layout check; not drawn. -->
+  <rect id="stone_face" x="%s" y="%s" width="%s" height="%s" fill="none" stroke="none"/>
 </svg>
-""" % (w, h, w, h, shadow, slab((m, m), "up"), slab((m + px, m + py), "down"))
+""" % (w, h, w, h, shadow, slab((m, top), "up"), slab((m + px, top + py), "down"), f(m), f(top), f(fw), f(fh))
 
 
 def tablet_svg(w, h):
@@ -598,6 +602,8 @@ def tablet_svg(w, h):
   <rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="none" stroke="#f0d8a8" stroke-opacity="0.22" stroke-width="1"/>
   <path d="M%d %s H%d" stroke="#f0d8a8" stroke-opacity="0.3" stroke-width="1"/>
   <rect x="1" y="1" width="%s" height="%s" rx="%d" fill="none" stroke="${ring}" stroke-width="1.6" stroke-opacity="${ringa}"/>
+  <!-- The face a caption stands on (frame 0), marked for the layout check; not drawn. -->
+  <rect id="stone_face" x="%d" y="%d" width="%d" height="%d" fill="none" stroke="none"/>
 </svg>
 """ % (w, h, w, h,
        f(w - 2), f(h - 3), r,
@@ -608,7 +614,8 @@ def tablet_svg(w, h):
        f(inset + 2.5), f(inset + 2.5), f(w - 2 * inset - 5), f(h - 2 * inset - 6), f(max(1, r - 3)),
        f(inset + 3.5), f(inset + 3.5), f(w - 2 * inset - 5), f(h - 2 * inset - 6), f(max(1, r - 3)),
        inset + r, f(inset + 1), w - inset - r,
-       f(w - 2), f(h - 3), r)
+       f(w - 2), f(h - 3), r,
+       inset, inset, w - 2 * inset, h - 2 * inset - 1)
 
 
 def write(name, text):
@@ -626,7 +633,7 @@ def main():
     write("startmenu_sunglow.svg", glow_svg())
     for suffix, _, shift, big, small in SLAB_SOURCES:
         write("sm_button_big%s.svg" % suffix, slab_svg(224, 56, shift, big))
-        write("sm_button_small%s.svg" % suffix, slab_svg(160, 48, shift, small))
+        write("sm_button_small%s.svg" % suffix, slab_svg(160, 48, shift, small, top=0))
     write("sm_change_player.svg", tablet_svg(112, 32))
 
     entries = []

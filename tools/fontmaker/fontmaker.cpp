@@ -5,9 +5,11 @@
 // Codes 128..255 are Windows-1252, the 8-bit encoding of the language file.
 //
 // usage: fontmaker <font.ttf> <pixel size> <out.jpg> [--texture R,G,B R,G,B] [--quality N]
-//                  [--metrics-of CODE SOURCE]
+//                  [--metrics-of CODE SOURCE] [--centred]
 // --metrics-of gives CODE the lead, width and trail of SOURCE and draws CODE's glyph centred in
 // SOURCE's columns, for a font whose loader copies those metrics over (the small font's 161).
+// --centred sets each glyph's ink in the middle of its advance, for letters shown one by one on
+// keys: a letter centred by its advance is then centred by its ink.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -69,7 +71,7 @@ void PutInt32(std::vector<unsigned char>& out, int value)
 int Usage()
 {
     std::fprintf(stderr, "usage: fontmaker <font.ttf> <pixel size> <out.jpg> [--texture R,G,B R,G,B] [--quality N] "
-                         "[--metrics-of CODE SOURCE]\n");
+                         "[--metrics-of CODE SOURCE] [--centred]\n");
     return 2;
 }
 
@@ -86,6 +88,7 @@ int main(int argc, char** argv)
     Rgb textureTop, textureBottom;
     int quality = 95;
     int sharedCode = -1, sharedSource = -1;
+    bool centred = false;
     for (int i = 4; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--texture") && i + 2 < argc) {
             if (!ParseRgb(argv[i + 1], textureTop) || !ParseRgb(argv[i + 2], textureBottom))
@@ -98,6 +101,8 @@ int main(int argc, char** argv)
             if (sharedCode < kFirstCode || sharedCode > 255 || sharedSource < kFirstCode || sharedSource > 255)
                 return Usage();
             i += 2;
+        } else if (!std::strcmp(argv[i], "--centred")) {
+            centred = true;
         } else if (!std::strcmp(argv[i], "--quality") && i + 1 < argc) {
             quality = std::atoi(argv[++i]);
         } else {
@@ -137,6 +142,8 @@ int main(int argc, char** argv)
         g.width = static_cast<int>(slot->bitmap.width);
         g.rows = static_cast<int>(slot->bitmap.rows);
         g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+        if (centred && g.width > 0)
+            g.left = (g.advance - g.width) / 2;
         g.coverage.resize(size_t(g.width) * size_t(g.rows));
         for (int y = 0; y < g.rows; ++y)
             std::memcpy(&g.coverage[size_t(y) * size_t(g.width)], slot->bitmap.buffer + y * slot->bitmap.pitch,

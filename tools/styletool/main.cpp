@@ -56,6 +56,8 @@ int main(int argc, char** argv)
                 command += " --texture " + font.textureTop + " " + font.textureBottom;
             if (font.sharedCode >= 0 && r.height < font.sharedBelow)
                 command += " --metrics-of " + std::to_string(font.sharedCode) + " " + std::to_string(font.sharedSource);
+            if (font.centred)
+                command += " --centred";
             if (std::system(command.c_str()) != 0) {
                 std::fprintf(stderr, "%s:%d: fontmaker failed for %s at %s\n", sourcePath.c_str(), font.line,
                              font.name.c_str(), r.name);

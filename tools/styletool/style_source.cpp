@@ -62,6 +62,10 @@ bool ParseFontLine(const std::string& path, int lineNo, const std::string& key, 
                 font.sharedSource < 256 && font.sharedBelow > 0) ||
                SourceError(path, lineNo, "metrics_of is: metrics_of <code> <code> below <height>");
     }
+    if (key == "centred") {
+        font.centred = true;
+        return true;
+    }
     if (key == "add_width" || key == "add_height") {
         int value = 0;
         if (!(words >> value) || value < -128 || value > 127)

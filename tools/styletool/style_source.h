@@ -8,6 +8,7 @@
 //   texture 255,240,170 205,140,40 optional colour gradient of every glyph cell
 //   metrics_of 161 33 below 480    optional: the glyph takes the other's metrics on screens below
 //   add_width 0                    optional, copied to the style sheet
+//   centred                        optional: each glyph's ink in the middle of its advance
 //   end
 //   style title                    a style block: font, color and effect, copied as they stand
 #include <map>
@@ -22,6 +23,7 @@ struct FontSource {
     std::map<std::string, int> sizes;  // resolution name -> pixels
     std::string textureTop, textureBottom;
     int sharedCode = -1, sharedSource = -1, sharedBelow = 0;
+    bool centred = false;
     std::vector<std::string> sheetLines;  // add_width / add_height, as they stand
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -96,6 +97,33 @@ TEST_F(Fonts, Measuring)
     font.SetGlyph('A', 8, 40, 4);
     EXPECT_EQ(font.GetAdvance('A'), 11);
     EXPECT_EQ(font.MeasureText("A"), 11 + 2 + font.GetExtraWidth());
+}
+
+// The ink's measures are the drawn pixels' bounds, whatever the letters' bearings.
+TEST_F(Fonts, InkMeasuresTheDrawnPixels)
+{
+    font.SetSpaceWidth(5);
+    for (const char* text : {"Hello, jy", " Tj.", "W"}) {
+        auto s = Canvas(200, 40);
+        font.DrawText(s.get(), 7, 5, text, 255, 255, 255, 0, 255, nullptr);
+        int left = 200, right = 0, top = 40, bottom = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (s->GetPixels()[y * s->GetRawWidth() + x] != 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x + 1);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y + 1);
+                }
+        int inkLeft = 0, inkRight = 0, inkTop = 0, inkBottom = 0;
+        ASSERT_TRUE(font.MeasureInkAcross(text, &inkLeft, &inkRight)) << text;
+        ASSERT_TRUE(font.MeasureInk(text, &inkTop, &inkBottom)) << text;
+        EXPECT_EQ(7 + inkLeft, left) << text;
+        EXPECT_EQ(7 + inkRight, right) << text;
+        EXPECT_EQ(5 + inkTop, top) << text;
+        EXPECT_EQ(5 + inkBottom, bottom) << text;
+    }
+    EXPECT_FALSE(font.MeasureInkAcross("   ", nullptr, nullptr));
 }
 
 TEST_F(Fonts, SpacesAndUnknownEffectsDrawNothing)

@@ -137,23 +137,23 @@ void SayUnownedAtStart(const UnmatchedSaves& found, ProfileStore& profiles, cons
                  store.Name(), found.unownedCount, record.id, record.name);
         char games[64];
         if (one)
-            snprintf(games, sizeof games, "a saved %s", ResumeModeWord(mode));
+            snprintf(games, sizeof games, "A saved %s in %s lies", ResumeModeWord(mode), store.Name());
         else
-            snprintf(games, sizeof games, "%d saved games", found.unownedCount);
+            snprintf(games, sizeof games, "%d saved games in %s lie", found.unownedCount, store.Name());
         if (optionsKeptAs && *optionsKeptAs) {
             ShownName kept(optionsKeptAs);
             TellPlayerHow(Telling::kOnce, line,
-                          "%s holds %s under no player's name: global.opt, which holds %s, could not be read and is "
-                          "kept in the folder %s as %s. %s kept for %s in %s as %s; put that copy back as global.opt "
-                          "to continue %s.",
-                          store.Name(), games, one ? "its player" : "their players", store.Folder(), kept.Name(),
+                          "%s under no player's name: global.opt, which holds %s, could not be read and is kept in the "
+                          "folder %s as %s. %s kept for %s in %s as %s; put that copy back as global.opt to continue "
+                          "%s.",
+                          games, one ? "its player" : "their players", store.Folder(), kept.Name(),
                           one ? "The saved game is" : "The saved games are", one ? "that player" : "those players",
                           store.Name(), one ? "it is" : "they are", one ? "it" : "them");
         } else {
             TellPlayerHow(Telling::kOnce, line,
-                          "%s holds %s under no player's name, and there is no player in use to give %s to: %s is "
-                          "kept as it is in the folder %s.",
-                          store.Name(), games, one ? "it" : "them", store.Name(), store.Folder());
+                          "%s under no player's name, and there is no player in use to give %s to: %s is kept as it "
+                          "is in the folder %s.",
+                          games, one ? "it" : "them", store.Name(), store.Folder());
         }
         return;
     }

@@ -969,7 +969,7 @@ TEST(DamagedSaves, ASavedGameUnderNoPlayersKeyIsSaidInEitherModeAtAnyStage)
          "2 saved games in saveresume.dat could not be matched, an adventure and a gauntlet among them"},
         {"the gauntlet's board under the player's old id", moved, {gauntlet}, "A saved gauntlet in saveresume.dat could not be matched"},
         {"global.opt damaged", std::vector<uint8_t>(options.begin(), options.begin() + 300), {adventure, gauntlet},
-         "2 saved games under no player's name"},
+         "2 saved games in saveresume.dat lie under no player's name"},
     };
     for (const Case& laidCase : cases) {
         SCOPED_TRACE(laidCase.what);

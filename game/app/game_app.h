@@ -212,8 +212,9 @@ public:
     // held.
     bool LetGoOfHeld(int mode, LettingGo step);
     bool RestoreScreen(Stream* stream);
-    // A record held for not matching its player counts: it is offered, so that only the player's
-    // own choice of a new game replaces it, and Continue says why it cannot be played.
+    // A record held for not matching its player counts, and so does a damaged one (no screen in its
+    // first word, or too short for one): each is offered, so that Continue says what became of it
+    // and nothing replaces it unseen. Only a door's or temple's record left behind does not.
     bool HasResumeSave(int mode);
     // Once global.opt and saveresume.dat are both read, at the start: the saved games that do not
     // match their players are said and held. Changes no file.

@@ -307,7 +307,7 @@ bool Application::LoadOptions()
     // A file that is there but cannot be loaded (damaged, too large, no plain file, unreadable)
     // holds what the player saved: it is kept aside before anything is written in its place, and
     // where it cannot be, nothing is.
-    if (StoreFileExists(path.CStr()) && !SetAsideDamaged(path.CStr(), why.Reason(), why.Detail()))
+    if (StoreFileExists(path.CStr()) && !SetAsideDamaged(path.CStr(), why.Reason(), why.Detail(), &optionsKeptAs_))
         optionsUnwritable_ = true;
     return true;
 }

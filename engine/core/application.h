@@ -218,6 +218,8 @@ public:
     OptionsRecord* GetOptions() const { return options_; }
     StringTable* GetLanguageTable() const { return languageTable_; }
     bool OptionsDefaultsUsed() const { return optionsDefaultsUsed_; }
+    // Where this start kept a global.opt it could not load; empty when it kept none.
+    const String& OptionsKeptAs() const { return optionsKeptAs_; }
     int GetFramesPerSecond() const { return framesPerSecond_; }
     int GetFrameInterval() const { return frameInterval_; }
     const PtrArray& GetImageList() const { return imageList_; }
@@ -283,6 +285,7 @@ protected:
     StringTable* languageTable_ = nullptr;
     OptionsRecord* options_ = nullptr;
     bool optionsDefaultsUsed_ = false;
+    String optionsKeptAs_;
     // The options file could not be loaded nor kept aside: it is never written over.
     bool optionsUnwritable_ = false;
     bool startFailed_ = false;

@@ -19,6 +19,7 @@ int ReadRecordHeads(Application* application, const char* path, RecordHead* head
         RecordHead& head = heads[count++];
         head = RecordHead();
         head.id = entry->id;
+        head.size = entry->size;
         snprintf(head.name, sizeof head.name, "%s", entry->name.CStr() ? entry->name.CStr() : "");
         DiskFile* input = file.Input();
         if (!input || !input->Seek(entry->dataOffset, kSeekStart))

@@ -16,6 +16,8 @@ struct RecordHead {
     // The first words of the record's data, as many as it holds of them.
     int32_t words[kRecordHeadWords] = {};
     int wordCount = 0;
+    // The bytes of the record's data.
+    int32_t size = 0;
 };
 
 // The heads of the store's records in record order, up to capacity: 0 for no store or an empty

@@ -128,7 +128,8 @@ public:
     // False also when the store could not be written back.
     bool WriteRecord(int32_t id, Stream* stream, const char* name);
     PackMemoryFile* ReadRecord(int32_t id);
-    void DeleteRecord(int32_t id);
+    // False when the store could not be opened or written back: the record is still there.
+    bool DeleteRecord(int32_t id);
     int ReadIds(int32_t* ids, int capacity);
     // Whether the store's file is there (a damaged one included); false for one never written.
     bool HasFile() const { return !path_.IsEmpty() && StoreFileExists(path_.CStr()); }

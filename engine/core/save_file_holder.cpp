@@ -47,12 +47,12 @@ PackMemoryFile* SaveFileHolder::ReadRecord(int32_t id)
     return file;
 }
 
-void SaveFileHolder::DeleteRecord(int32_t id)
+bool SaveFileHolder::DeleteRecord(int32_t id)
 {
     if (!OpenStore())
-        return;
+        return false;
     store_->DeleteRecord(id);
-    CloseStore();
+    return CloseStore();
 }
 
 int SaveFileHolder::ReadIds(int32_t* ids, int capacity)

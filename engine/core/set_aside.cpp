@@ -49,7 +49,7 @@ DWORD WriteCopy(const char* path, const char* temporary)
 
 }  // namespace
 
-bool SetAsideDamaged(const char* path, const char* reason, const char* detail)
+bool SetAsideDamaged(const char* path, const char* reason, const char* detail, String* keptAs)
 {
     if (!path || !*path)
         return false;
@@ -57,6 +57,8 @@ bool SetAsideDamaged(const char* path, const char* reason, const char* detail)
     DWORD error = ERROR_SUCCESS;
     if (MoveToFreeName(path, path, kept, sizeof kept, &error)) {
         ReportSetAside(path, kept, reason, detail);
+        if (keptAs)
+            keptAs->Assign(kept);
         return true;
     }
     ReportSetAsideFailure(path, error, reason, detail);

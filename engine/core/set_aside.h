@@ -3,6 +3,7 @@
 // the first free name of "<path>.bad", "<path>.bad1" ... "<path>.bad9", and the move is said.
 #include <cstddef>
 
+#include "engine/core/strings.h"
 #include "platform/base.h"
 #include "platform/outcome.h"
 
@@ -10,9 +11,11 @@
 constexpr int kSetAsideNames = 10;
 
 // Moves whatever lies at path (a file, a folder, a pipe) to the first free name and says where,
-// with the reason it could not be read when given (and its detail, for the stderr line). False when
-// no name is free or the move failed: the thing stays where it is and it is said why.
-bool SetAsideDamaged(const char* path, const char* reason = nullptr, const char* detail = nullptr);
+// with the reason it could not be read when given (and its detail, for the stderr line), and the
+// path it now has to keptAs when given. False when no name is free or the move failed: the thing
+// stays where it is and it is said why.
+bool SetAsideDamaged(const char* path, const char* reason = nullptr, const char* detail = nullptr,
+                     String* keptAs = nullptr);
 
 // Copies the file at path, which stays where it is and in use, to the first free of the same
 // names: written whole beside it, flushed, then moved there, never over an earlier one. The path of

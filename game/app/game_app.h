@@ -194,12 +194,27 @@ public:
     }
     bool SaveResumeState() override;
     bool WriteResumeRecord(int mode);
-    // A record that names no screen, or whose screen cannot read it back, is removed and said, once
-    // a copy of the store as it was is kept aside; without a copy it stays.
+    // A record that names no screen, or whose screen cannot read it back (or reads it with bytes
+    // over), is removed and said, once a copy of the store as it was is kept aside; without a copy
+    // it stays.
     bool ResumeGame(int mode);
+    // What Continue in the mode came to: no record to restore, a screen restored, a failure said
+    // (the player stays on the menu), or a record that did not fit its player taken out, its store
+    // copied aside first, so the mode goes on from the player's progress.
+    enum class Continued { kNothing, kScreen, kFailed, kLetGo };
+    Continued ContinueMode(int mode);
+    // After Continue found no record to restore: the adventure from the stage its profile holds,
+    // the gauntlet from its map once its held record was let go. False where nothing goes on.
+    bool GoOnFromProfile(int mode, bool letGo);
+    // Before Continue or a new game of the mode goes on over the current player's record that does
+    // not fit it: a copy of the store is kept, the record taken out, and the player told. False
+    // when no copy could be kept (said why): nothing of the record is replaced. True when none is
+    // held.
+    bool LetGoOfHeld(int mode, LettingGo step);
     bool RestoreScreen(Stream* stream);
-    // A record held for not matching its player counts: it is offered, so that only the player's
-    // own choice of a new game replaces it, and Continue says why it cannot be played.
+    // A record held for not matching its player counts, and so does a damaged one (no screen in its
+    // first word, or too short for one): each is offered, so that Continue says what became of it
+    // and nothing replaces it unseen. Only a door's or temple's record left behind does not.
     bool HasResumeSave(int mode);
     // Once global.opt and saveresume.dat are both read, at the start: the saved games that do not
     // match their players are said and held. Changes no file.
@@ -230,9 +245,12 @@ protected:
         LoadResult why;
     };
     // kNotMade when the screen could not be made (a file it or the saved level needs could not
-    // be loaded: the record is whole), kUnreadable when the record itself is at fault.
-    Restoration RestoreFrom(Stream* stream);
+    // be loaded: the record is whole), kUnreadable when the record itself is at fault. A stream that
+    // is a whole record is read toItsEnd: bytes its screen leaves over are a fault of the record.
+    Restoration RestoreFrom(Stream* stream, bool toItsEnd);
     void DropUnreadableRecord(int mode);
+    // The head of the store's record under the key; one with only the key where there is none.
+    RecordHead HeadOf(int32_t key);
 
     Widget* screens_[kScreenSlotCount] = {};
     Font* mainFont_ = nullptr;

@@ -97,31 +97,19 @@ bool GameApp::OnEvent(Widget* sender, int code, const char* name, int param)
     case kEventHighScores:
         return true;
     case kEventContinueAdventure:
-    case kEventContinueGauntlet:
-        if (ResumeGame(code == kEventContinueAdventure ? 0 : 1) && ShowsResumableScreen())
+    case kEventContinueGauntlet: {
+        const int mode = code == kEventContinueAdventure ? 0 : 1;
+        const Continued continued = ContinueMode(mode);
+        if ((continued == Continued::kScreen || continued == Continued::kNothing) && ShowsResumableScreen())
             return true;
-        // The adventure the profile holds goes on when its record is lost: inside a door at the
-        // stage the question named, started afresh (the board was lost, not the stage), as the
-        // map's Play would start it; at a door's first stage from its map, saved there at once.
-        if (code == kEventContinueAdventure && AdventureLacksItsRecord()) {
-            if (!Adventure::IsFirstStageOfDoor(CurrentAdventureStage())) {
-                ProfileStore* profiles = GetProfiles();
-                SendEvent(this, profiles && profiles->skipHelp ? kEventPlayLevel : kEventHelpBeforePlay, nullptr, 0,
-                          false);
-                return true;
-            }
-            LoadResult map = ShowScreen(kSlotAdventureMap);
-            if (map.ok())
-                SaveResumeState();
-            else
-                BackToMenu("adventure map", map);
+        if (GoOnFromProfile(mode, continued == Continued::kLetGo))
             return true;
-        }
         // Else the player is left on the menu rather than nowhere: a fresh one, not the old one
         // with a Continue that does nothing (a saved game whose files cannot be loaded has said
         // so, and is offered again).
         ShowStartMenu();
         return true;
+    }
     case kEventLoaded:
         // From here on the corner exit button is drawn and served.
         DeleteAndNull(exitNormal_);
@@ -155,8 +143,13 @@ bool GameApp::OnEvent(Widget* sender, int code, const char* name, int param)
         return true;
     }
     case kEventNewAdventure:
-        ResetCurrentGame(0, 0);
+        // The old record goes before the new stage reaches global.opt, and global.opt holds that
+        // stage before the first record of the new game: a program killed between any two of these
+        // writes comes back to the old adventure or to the new one, never to a record that does not
+        // fit its player.
         DeleteResumeRecord(0);
+        ResetCurrentGame(0, 0);
+        SaveOptions();
         SendEvent(this, kEventAdventureMap, nullptr, 0, false);
         return true;
     case kEventInstructions:
@@ -170,6 +163,33 @@ bool GameApp::OnEvent(Widget* sender, int code, const char* name, int param)
         return true;
     }
     return Application::OnEvent(sender, code, name, param);
+}
+
+// The adventure the profile holds goes on when its record is lost or let go: inside a door at the
+// stage the question named, started afresh (the board was lost, not the stage), as the map's Play
+// would start it; at a door's first stage from its map, saved there at once. The gauntlet goes on
+// from its map.
+bool GameApp::GoOnFromProfile(int mode, bool letGo)
+{
+    if (mode == 1) {
+        if (letGo)
+            SendEvent(this, kEventGauntletMap, nullptr, 0, false);
+        return letGo;
+    }
+    const int stage = CurrentAdventureStage();
+    if (!AdventureLacksItsRecord() && !(letGo && stage >= 1 && stage <= kAdventureStageCount))
+        return false;
+    if (!Adventure::IsFirstStageOfDoor(stage)) {
+        ProfileStore* profiles = GetProfiles();
+        SendEvent(this, profiles && profiles->skipHelp ? kEventPlayLevel : kEventHelpBeforePlay, nullptr, 0, false);
+        return true;
+    }
+    LoadResult map = ShowScreen(kSlotAdventureMap);
+    if (map.ok())
+        SaveResumeState();
+    else
+        BackToMenu("adventure map", map);
+    return true;
 }
 
 bool GameApp::OnButton(const char* name, int param)
@@ -204,6 +224,13 @@ bool GameApp::OnButton(const char* name, int param)
         {"btn_continue_gauntlet", kEventContinueGauntlet, false}, {"btn_help_instructions", kEventInstructions, true},
         {"btn_help_about", kEventAbout, true}, {"btn_main_hiscores", kEventHighScores, false},
     };
+    // A new game over a record that does not fit its player keeps a copy of the store first; where
+    // none can be kept the player is back on a fresh menu, told why.
+    const int newGame = Named(name, "btn_new_adventure") ? 0 : Named(name, "btn_new_gauntlet") ? 1 : -1;
+    if (newGame >= 0 && !LetGoOfHeld(newGame, LettingGo::kNewGame)) {
+        SendEvent(this, kEventStartMenu, nullptr, 0, true);
+        return true;
+    }
     for (const Send& send : kSends) {
         if (Named(name, send.button)) {
             SendEvent(this, send.code, nullptr, send.withValue ? param : 0, true);

@@ -1,9 +1,12 @@
+#include <cstdio>
 #include <memory>
 #include <new>
 
 #include "engine/core/application.h"
 #include "engine/core/file_failures.h"
+#include "engine/core/invariant.h"
 #include "engine/core/pack_memory_file.h"
+#include "engine/core/record_heads.h"
 #include "engine/core/record_store.h"
 #include "engine/core/set_aside.h"
 #include "game/app/game_app.h"
@@ -11,6 +14,8 @@
 #include "game/app/profile_store.h"
 #include "game/app/save_matching.h"
 #include "game/play/gameplay_screen.h"
+#include "game/screens/stage_complete_screen.h"
+#include "game/screens/temple_complete_screen.h"
 #include "game/tables/progression.h"
 
 // Resume records in saveresume.dat: one per player and mode, keyed id * 2 + mode, holding the id
@@ -55,23 +60,53 @@ bool RecordStands(const PlayerRecord* player, int32_t id)
     return id != 0 && ((id != kScreenIdStageComplete && id != kScreenIdTempleComplete) || FollowsFinishedDoor(player));
 }
 
+// Such a record of a door's or a temple's screen is as long as that screen writes it; one of
+// another length is damage that only looks like it.
+bool LeftBehindScreen(int32_t id, int32_t size)
+{
+    return (id == kScreenIdStageComplete && size == 4 + StageCompleteScreen::kRecordBytes) ||
+           (id == kScreenIdTempleComplete && size == 4 + TempleCompleteScreen::kRecordBytes);
+}
+
+// What a record under the player's key is: one to restore; one left behind, which nothing says and
+// the next save replaces; or a damaged one, which the game never writes (no screen in its first
+// word, or too short to hold one, or a door's or temple's that is not one) and which Continue
+// keeps a copy of and says.
+enum class Standing { kStands, kLeftBehind, kDamaged };
+
+Standing StandingOf(const PlayerRecord* player, Stream* stream)
+{
+    int32_t id = 0;
+    const bool read = stream->ReadInt32(&id) == 4;
+    if (!stream->Seek(0, kSeekStart) || !read || id == 0)
+        return Standing::kDamaged;
+    if (RecordStands(player, id))
+        return Standing::kStands;
+    return LeftBehindScreen(id, stream->GetSize()) ? Standing::kLeftBehind : Standing::kDamaged;
+}
+
 // A saved board of a level before the profile's own, left behind by a program killed after the
-// progress moved on (the level won) but before the next save: Continue does not play it on, and
-// its points are already in the progress.
+// progress moved on (the level won) but before the next save: Continue does not play it on (nor
+// reads it), and its points are already in the progress.
 bool LevelPassed(const PlayerRecord* player, int mode, int32_t number)
 {
     return player && player->PassedLevel(mode, number);
 }
 
-// Such a board of the stage that finished a door: the door's screen is still to come.
-bool DoorScreenDue(const PlayerRecord* player, Stream* stream)
+bool BoardPassed(const PlayerRecord* player, Stream* stream)
 {
-    if (!player || player->mode != 0 || !FollowsFinishedDoor(player))
+    if (!player)
         return false;
     int32_t at = stream->Tell();
     int32_t number = 0;
     bool read = stream->ReadInt32(&number) == 4;
-    return stream->Seek(at, kSeekStart) && read && LevelPassed(player, 0, number);
+    return stream->Seek(at, kSeekStart) && read && LevelPassed(player, player->mode, number);
+}
+
+// Such a board of the stage that finished a door: the door's screen is still to come.
+bool DoorScreenDue(const PlayerRecord* player)
+{
+    return player && player->mode == 0 && FollowsFinishedDoor(player);
 }
 
 }  // namespace
@@ -137,15 +172,16 @@ bool GameApp::WriteResumeRecord(int)
         return true;
     if (!resumeStore_)
         return false;
+    // A record that does not fit its player is let go (a copy kept) by Continue or a new game, the
+    // only ways into its mode: it is never written over.
+    KELO_ASSERT(!unmatched_.Holds(key));
+    if (unmatched_.Holds(key))
+        return false;
     std::unique_ptr<PackMemoryFile> stream(CreatePackMemoryFile());
     if (!stream)
         return false;
-    if (!stream->Allocate(kResumeCapacity) || stream->WriteInt32(id) != 4 || !screen->Serialize(stream.get(), true) ||
-        !resumeStore_->WriteRecord(key, stream.get(), ResumeRecordName(mode)))
-        return false;
-    // The player's own game of the mode now stands under the key.
-    unmatched_.Release(key);
-    return true;
+    return stream->Allocate(kResumeCapacity) && stream->WriteInt32(id) == 4 && screen->Serialize(stream.get(), true) &&
+           resumeStore_->WriteRecord(key, stream.get(), ResumeRecordName(mode));
 }
 
 bool GameApp::HasResumeSave(int mode)
@@ -156,10 +192,7 @@ bool GameApp::HasResumeSave(int mode)
     if (unmatched_.Holds(key))
         return true;
     std::unique_ptr<PackMemoryFile> stream(resumeStore_->ReadRecord(key));
-    if (!stream)
-        return false;
-    int32_t id = 0;
-    return stream->ReadInt32(&id) == 4 && RecordStands(ExistingPlayer(GetProfiles()), id);
+    return stream && StandingOf(ExistingPlayer(GetProfiles()), stream.get()) != Standing::kLeftBehind;
 }
 
 bool GameApp::ReadResumeInfo(int mode, int32_t& value)
@@ -195,25 +228,29 @@ bool GameApp::ShowsResumableScreen() const
 
 bool GameApp::ResumeGame(int mode)
 {
+    const Continued continued = ContinueMode(mode);
+    return continued != Continued::kFailed && continued != Continued::kLetGo;
+}
+
+GameApp::Continued GameApp::ContinueMode(int mode)
+{
     PlayerRecord* player = ExistingPlayer(GetProfiles());
     if (!player)
-        return true;
+        return Continued::kNothing;
     player->mode = mode;
-    if (!HasResumeSave(mode))
-        return true;
-    // Not this player's game of the mode: kept as it is, never played as one.
-    if (unmatched_.Holds(CurrentResumeKey(mode))) {
-        UnmatchedSaves answer;
-        answer.kind = UnmatchedSaves::Kind::kUnfit;
-        answer.player = GetProfiles()->GetCurrentIndex();
-        answer.mode = mode;
-        SayUnmatchedSaves(answer, *GetProfiles(), resumeStore_->GetPath().CStr(), false);
-        return false;
-    }
-    std::unique_ptr<PackMemoryFile> stream(resumeStore_->ReadRecord(CurrentResumeKey(mode)));
+    const int key = CurrentResumeKey(mode);
+    // Not this player's game of the mode: never played as one, and taken out only once a copy of
+    // the store is kept.
+    if (unmatched_.Holds(key))
+        return LetGoOfHeld(mode, LettingGo::kContinue) ? Continued::kLetGo : Continued::kFailed;
+    std::unique_ptr<PackMemoryFile> stream(key >= 0 && resumeStore_ ? resumeStore_->ReadRecord(key) : nullptr);
     if (!stream)
-        return true;
-    Restoration restored = RestoreFrom(stream.get());
+        return Continued::kNothing;
+    const Standing standing = StandingOf(player, stream.get());
+    if (standing == Standing::kLeftBehind)
+        return Continued::kNothing;
+    Restoration restored =
+        standing == Standing::kDamaged ? Restoration{Restored::kUnreadable, LoadResult()} : RestoreFrom(stream.get(), true);
     stream.reset();
     // Kept, it would be offered for ever and bring nothing each time.
     if (restored.how == Restored::kUnreadable || restored.how == Restored::kNoScreen)
@@ -227,19 +264,21 @@ bool GameApp::ResumeGame(int mode)
         TellPlayerHow(Telling::kEachTime, FailureDetail(restored.why, place).CStr(),
                       "the saved %s of %s cannot be continued: %s could not be loaded: %s. The saved game is kept "
                       "for when that file is whole, and you are back at the menu.",
-                      ResumeModeWord(mode), name.CStr() ? name.CStr() : "the player", place.Said(),
-                      restored.why.Reason());
+                      ResumeModeWord(ModeOfRecord(HeadOf(key))), name.CStr() ? name.CStr() : "the player",
+                      place.Said(), restored.why.Reason());
     }
-    return restored.how != Restored::kUnreadable && restored.how != Restored::kNotMade;
+    return restored.how == Restored::kUnreadable || restored.how == Restored::kNotMade ? Continued::kFailed
+           : restored.how == Restored::kNoScreen                                        ? Continued::kNothing
+                                                                                        : Continued::kScreen;
 }
 
 bool GameApp::RestoreScreen(Stream* stream)
 {
-    Restored restored = RestoreFrom(stream).how;
+    Restored restored = RestoreFrom(stream, false).how;
     return restored == Restored::kScreen || restored == Restored::kNoScreen;
 }
 
-GameApp::Restoration GameApp::RestoreFrom(Stream* stream)
+GameApp::Restoration GameApp::RestoreFrom(Stream* stream, bool toItsEnd)
 {
     int32_t id = 0;
     if (!stream || stream->ReadInt32(&id) != 4 || id == 0)
@@ -247,7 +286,9 @@ GameApp::Restoration GameApp::RestoreFrom(Stream* stream)
     int slot = SlotOfScreenId(id);
     if (slot < 0)
         return {Restored::kNoScreen, LoadResult()};
-    if (slot == kSlotGameplay && DoorScreenDue(ExistingPlayer(GetProfiles()), stream)) {
+    PlayerRecord* player = ExistingPlayer(GetProfiles());
+    const bool passed = slot == kSlotGameplay && BoardPassed(player, stream);
+    if (passed && DoorScreenDue(player)) {
         LoadResult door = ShowScreen(kSlotStageComplete);
         return {door.ok() ? Restored::kScreen : Restored::kNotMade, door};
     }
@@ -258,15 +299,31 @@ GameApp::Restoration GameApp::RestoreFrom(Stream* stream)
     GameScreen* screen = AsGameScreen(screens_[slot]);
     if (!screen)
         return {Restored::kNotMade, LoadResult::Unmade("saved screen", "it could not be made")};
-    if (!screen->Serialize(stream, false)) {
+    const bool read = screen->Serialize(stream, false);
+    // A record read to its end is the screen's it names: bytes over are another screen's state, or
+    // damage, and the screen shown from it would write its own small record over them.
+    if (!read || (toItsEnd && !passed && stream->Tell() != stream->GetSize())) {
         // A level whose files cannot be loaded says nothing against the record read with it.
         auto* gameplay = dynamic_cast<GameplayScreen*>(screen);
-        LoadResult needed = gameplay ? gameplay->levelLoad : LoadResult();
+        LoadResult needed = gameplay && !read ? gameplay->levelLoad : LoadResult();
         // A half-restored screen must not stay.
         DetachAndDeleteWidget(screens_[slot]);
         return {needed.ok() ? Restored::kUnreadable : Restored::kNotMade, needed};
     }
     return {Restored::kScreen, LoadResult()};
+}
+
+RecordHead GameApp::HeadOf(int32_t key)
+{
+    RecordHead heads[kMaxRecords];
+    const int count = resumeStore_ ? ReadRecordHeads(this, resumeStore_->GetPath().CStr(), heads, kMaxRecords) : 0;
+    for (int i = 0; i < count; ++i) {
+        if (heads[i].id == key)
+            return heads[i];
+    }
+    RecordHead none;
+    none.id = key;
+    return none;
 }
 
 // The store as it was is copied aside before the record goes, so its bytes are never lost; where no
@@ -278,12 +335,14 @@ void GameApp::DropUnreadableRecord(int mode)
     if (profiles)
         profiles->GetPlayerName(profiles->GetCurrentIndex(), name);
     const char* path = resumeStore_ ? resumeStore_->GetPath().CStr() : "";
+    const int key = CurrentResumeKey(mode);
+    // Named by its own name, whichever mode's key it lies under.
+    const char* game = ResumeModeWord(ModeOfRecord(HeadOf(key)));
     char kept[MAX_PATH] = "";
     Outcome copy = CopyAside(path, kept, sizeof kept);
     if (copy.ok())
         DeleteResumeRecord(mode);
     ShownName store(path[0] ? path : "saveresume.dat");
-    const char* game = ResumeModeWord(mode);
     const char* who = name.CStr() ? name.CStr() : "the player";
     const char* in = store.Folder()[0] ? " in the folder " : "";
     if (copy.failed()) {
@@ -298,6 +357,31 @@ void GameApp::DropUnreadableRecord(int mode)
     TellPlayer("the saved %s of %s could not be read back from %s%s%s, and is removed; the file as it was is kept "
                "there as %s; %s.",
                game, who, store.Name(), in, store.Folder(), ShownName(kept).Name(), goesOn);
+}
+
+// A copy of the store as it is comes first; the record goes only once it is kept, and either way
+// the player is told.
+bool GameApp::LetGoOfHeld(int mode, LettingGo step)
+{
+    const int key = CurrentResumeKey(mode);
+    const RecordHead* held = unmatched_.Held(key);
+    ProfileStore* profiles = GetProfiles();
+    if (!held || !profiles || !resumeStore_)
+        return true;
+    const RecordHead record = *held;
+    const char* path = resumeStore_->GetPath().CStr();
+    char kept[MAX_PATH] = "";
+    char why[2 * MAX_PATH] = "";
+    Outcome copy = CopyAside(path, kept, sizeof kept);
+    bool removed = copy.ok() && resumeStore_->DeleteRecord(key);
+    if (copy.failed())
+        snprintf(why, sizeof why, "no copy of %s could be kept first (%s)", ShownName(path).Name(), copy.Reason());
+    else if (!removed)
+        snprintf(why, sizeof why, "%s could not be written", ShownName(path).Name());
+    if (removed)
+        unmatched_.Release(key);
+    SayHeldLetGo(step, record, *profiles, profiles->GetCurrentIndex(), path, removed ? kept : "", why);
+    return removed;
 }
 
 int GameApp::CurrentAdventureStage()
@@ -318,9 +402,10 @@ bool GameApp::AdventureLacksItsRecord()
 void GameApp::DeleteResumeRecord(int mode)
 {
     int key = CurrentResumeKey(mode);
-    if (key >= 0 && resumeStore_)
+    // As for a write: a record that does not fit its player is let go first.
+    KELO_ASSERT(!unmatched_.Holds(key));
+    if (key >= 0 && resumeStore_ && !unmatched_.Holds(key))
         resumeStore_->DeleteRecord(key);
-    unmatched_.Release(key);
 }
 
 void GameApp::DeleteResumeSave()

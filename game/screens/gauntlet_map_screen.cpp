@@ -493,6 +493,10 @@ bool GauntletMapScreen::StartGame()
     // A locked map or no rank would start the gauntlet's level 0.
     if (!profiles || rankReached_ < 0 || chosenRank_ < 0 || selectedMap_ < 0 || selectedMap_ > kRandomMapEntry)
         return false;
+    // The gauntlet's old record goes first and the new game's progress reaches global.opt before its
+    // first board does, so a program killed on the way comes back to the map or to the new board,
+    // never to a board on another map's progress.
+    app->DeleteResumeRecord(1);
     app->ResetCurrentGame(1, mode_);
     ModeProgress& progress = profiles->CurrentPlayer()->progress[1];
     progress.stage = Gauntlet::RankFirstLevel(chosenRank_);
@@ -505,6 +509,7 @@ bool GauntletMapScreen::StartGame()
         progress.gauntletMap = profiles->PickAnyUnlockedMap(GameRandom);
     else
         progress.gauntletMap = profiles->PickRandomGauntletMap(GameRandom);
+    app->SaveOptions();
     app->SendEvent(app, profiles->skipHelp ? kEventPlayLevel : kEventHelpBeforePlay, nullptr, 0, true);
     return true;
 }

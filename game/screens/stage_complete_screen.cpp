@@ -392,7 +392,7 @@ void StageCompleteScreen::Continue()
 bool StageCompleteScreen::Serialize(Stream* stream, bool saving)
 {
     Archive archive(stream, saving);
-    int32_t values[12] = {angle_.raw,    frog_.x.raw,     frog_.y.raw,     scale_.raw,
+    int32_t values[kRecordBytes / 4] = {angle_.raw,    frog_.x.raw,     frog_.y.raw,     scale_.raw,
                           phase_,        dim_,            evenSpeed_.raw,  oddSpeed_.raw,
                           lastSpeed_.raw, velocity_.x.raw, velocity_.y.raw, nebulaOffset_.raw};
     for (int32_t& value : values)

@@ -19,6 +19,7 @@ public:
     static constexpr int kWaypoints = 4;
     static constexpr int kFinished = 4;
     static constexpr int kDimMax = 128;
+    // What its state takes in a resume record, after the screen's id.
     static constexpr int kRecordBytes = 48;
 
     explicit StageCompleteScreen(GameApp* app);

@@ -166,6 +166,9 @@ bool StartMenuScreen::StoreTypedName()
         return false;
     }
     profiles->SetPlayerName(profiles->GetCurrentIndex(), entry->GetName());
+    // A new player reaches global.opt before its first saved game does, so a program killed in
+    // between never leaves that game under the key of no player.
+    app->SaveOptions();
     UpdateWelcomeText();
     return true;
 }

@@ -228,6 +228,7 @@ bool TempleCompleteScreen::OnEvent(Widget* sender, int code, const char* name, i
 
 bool TempleCompleteScreen::Serialize(Stream* stream, bool saving)
 {
+    static_assert(kRecordBytes == 3 * 4, "the three words below");
     Archive archive(stream, saving);
     archive.SerializeWord(frogCentre_.x.raw);
     archive.SerializeWord(frogCentre_.y.raw);

@@ -19,6 +19,9 @@ int TemplePhraseIndex(int stage);
 
 class TempleCompleteScreen : public GameScreen {
 public:
+    // What its state takes in a resume record, after the screen's id: the frog's centre and angle.
+    static constexpr int kRecordBytes = 12;
+
     explicit TempleCompleteScreen(GameApp* app);
     ~TempleCompleteScreen() override;
 

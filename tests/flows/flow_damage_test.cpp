@@ -140,7 +140,8 @@ TEST_P(Damage, CutSavesGiveDefaultsAndNoContinue)
         EXPECT_EQ(game.Player()->highestStage, 1);
         EXPECT_FALSE(OffersContinue(game, "KAWI")) << "a new player never inherits a saved game";
         EXPECT_EQ(game.Quit(), 0);
-        EXPECT_EQ(Count(AnswerBoxes(game), "global.opt.bad"), 1u);
+        // Once as it is set aside, once as the copy that holds the players of the saved games kept.
+        EXPECT_EQ(Count(AnswerBoxes(game), "global.opt.bad"), 2u);
     }
     {
         SCOPED_TRACE("both cut to nothing but a byte");
@@ -179,7 +180,7 @@ TEST_P(Damage, CutSavesGiveDefaultsAndNoContinue)
 
 constexpr int kTempleFourStage = 16;  // the fourth temple's first stage
 constexpr int32_t kTempleFourScore = 180140;
-constexpr int32_t kOtherPlayersKey = 3;
+constexpr int32_t kOtherPlayersKey = 3;  // the gauntlet of the second player, id 1
 
 void AtTempleFour(ProfileStore& store)
 {
@@ -254,11 +255,12 @@ bool ContinuesOnTheMap(ScriptedGame& game, bool shots = false)
 }
 
 // The saves of the fourth temple's map: the player's global.opt (at the fourth temple, then as the
-// edit leaves it), the map's record and another player's beside it.
+// edit leaves it, with another player beside), the map's record and the other player's.
 void LayMapOfTheFourthTemple(const FlowFolder& folder, const std::function<void(ProfileStore&)>& edit)
 {
     ASSERT_TRUE(LayFile(folder.Path(), "global.opt", ProfileBytes("ITZEL", [&](ProfileStore& store) {
                             AtTempleFour(store);
+                            store.SetPlayerName(store.AddPlayer(), String("TONAL"));
                             edit(store);
                         })));
     LaidRecord map{0, "Adventure Save", ScreenRecord(kScreenIdAdventureMap, {})};
@@ -578,10 +580,12 @@ TEST(DamagedSaves, EachHarmIsSaidOnceAndLosesNothing)
                 EXPECT_EQ(game.Quit(), 0);
                 const std::string said = testing::internal::GetCapturedStderr();
                 const std::string kept = std::string(name) + ".bad";
-                EXPECT_EQ(Count(said, kept), 1u) << said;
+                // A global.opt set aside is named again as the copy that holds the saved games' players.
+                const size_t named = store ? 1u : 2u;
+                EXPECT_EQ(Count(said, kept), named) << said;
                 const std::string why = "could not be read from " + std::string(name) + ": " + ReasonOf(harm, store);
                 EXPECT_EQ(Count(said, why), 1u) << said;
-                EXPECT_EQ(Count(AnswerBoxes(game), kept), 1u) << "shown in the window too";
+                EXPECT_EQ(Count(AnswerBoxes(game), kept), named) << "shown in the window too";
                 EXPECT_TRUE(std::filesystem::exists(folder.Path() + "/" + kept)) << "kept aside";
                 if (harm != Harm::kFolder && harm != Harm::kPipe) {
                     EXPECT_TRUE(folder.Read(kept) == harmed) << "as it was";
@@ -795,13 +799,19 @@ std::string TryTheWrongWord(const FlowSize& size, const FlowFolder& folder, cons
     const bool refused = std::filesystem::exists(folder.Path() + "/global.opt.bad");
     bool gauntletBoard = false;
     Brought brought = Brought::kNothing;
+    // A current player's index changed to the other player's: a profile as good as any, with the
+    // board still ITZEL's and in reach through the players' list.
+    bool otherPlayer = false;
     if (refused) {
         EXPECT_TRUE(folder.Read("global.opt.bad") == harmed) << "kept aside as it was";
     } else {
         EXPECT_TRUE(game.ReachMenu("NOBODY"));
-        EXPECT_EQ(CurrentName(game), "ITZEL");
-        gauntletBoard = GauntletContinueBringsABoard(game);
-        brought = AdventureContinue(game, laid);
+        otherPlayer = CurrentName(game) == "TONAL";
+        EXPECT_TRUE(CurrentName(game) == "ITZEL" || otherPlayer) << CurrentName(game);
+        if (!otherPlayer) {
+            gauntletBoard = GauntletContinueBringsABoard(game);
+            brought = AdventureContinue(game, laid);
+        }
     }
     game.Close();
     EXPECT_TRUE(game.WaitUntil([&] { return !game.Running(); }, 300));
@@ -817,16 +827,25 @@ std::string TryTheWrongWord(const FlowSize& size, const FlowFolder& folder, cons
         for (size_t k = 0; k < i; ++k)
             EXPECT_TRUE(boxes[i] != boxes[k] || unmatched(boxes[i])) << "said once: " << boxes[i];
     EXPECT_LE(Count(said, "could not be matched"), 2u) << said;
-    EXPECT_EQ(Count(said, "global.opt.bad"), refused ? 1u : 0u) << said;
+    // Set aside, and named as the copy that holds the players of the saved games kept.
+    EXPECT_EQ(Count(said, "global.opt.bad"), refused ? 2u : 0u) << said;
+    const std::string board = laid.resume.substr(laid.data, laid.length);
+    if (otherPlayer) {
+        EXPECT_TRUE(boxes.empty()) << shown;
+        EXPECT_TRUE(folder.Read("saveresume.dat") == laid.resume) << "the store as it was";
+        return shown;
+    }
     if (brought == Brought::kBoardBack || brought == Brought::kStageAfresh) {
-        EXPECT_EQ(Count(shown, "could not be matched"), 0u) << shown;
-        EXPECT_LE(boxes.size(), 1u) << "at most the first setting read tolerantly is said\n" << shown;
+        // Only the other player's gauntlet may be said, its key no one's once its id changed.
+        EXPECT_EQ(Count(shown, "could not be matched"), Count(shown, "A saved gauntlet in saveresume.dat")) << shown;
+        EXPECT_LE(boxes.size(), 1u) << "at most one setting read tolerantly or one record is said\n" << shown;
         return shown;
     }
     EXPECT_FALSE(boxes.empty()) << "the board out of reach in silence";
-    const std::string board = laid.resume.substr(laid.data, laid.length);
+    // The store as it was, the board's record in it, copied aside where the record went.
     const bool kept = refused || Holds(folder.Read("saveresume.dat"), board) ||
-                      folder.Read("saveresume.dat.bad") == harmed;
+                      folder.Read("saveresume.dat.bad") == harmed ||
+                      (!store && folder.Read("saveresume.dat.bad") == laid.resume);
     EXPECT_TRUE(kept) << "the board's bytes lost\n" << shown;
     return shown;
 }
@@ -866,7 +885,184 @@ TEST(DamagedSaves, ASavedGameUnderAKeyThatFitsNoPlayerIsSaid)
         const std::string shown = TryTheWrongWord(size, folder, laid, change.store, harmed);
         const size_t told = Count(shown, "could not be matched");
         EXPECT_TRUE(told == 1 || told == 2) << "at the start, and as the answer to a Continue\n" << shown;
-        EXPECT_EQ(Count(shown, "ITZEL's saved"), told) << shown;
+        EXPECT_EQ(Count(shown, "ITZEL"), told) << "each names the player\n" << shown;
+        EXPECT_EQ(Count(shown, "saved gauntlet"), 0u) << "an adventure's board named by its own name\n" << shown;
+    }
+}
+
+// ---- a record read to its end, a record of no player in use, a record that does not fit ----
+
+// Adventure -> Continue, until what it brings is at rest: a board, the map or the menu.
+void ContinueTheAdventure(ScriptedGame& game)
+{
+    ASSERT_TRUE(game.TapWidget("btn_sm_adventure") && game.TapWidget("btn_continue_adventure"));
+    ASSERT_TRUE(game.WaitUntil(
+        [&] {
+            GameplayScreen* board = stage_play::BoardInFront(game);
+            return (board && !board->IsScreenFading()) || stage_play::MapAtRest(game) || game.MenuAtRest();
+        },
+        600));
+}
+
+// The board's record with its first word naming another screen, or none, or with bytes to spare:
+// read to its end it is no such screen's, so it is kept aside and said, never shown as that screen
+// and written over.
+TEST(DamagedSaves, ARecordReadToItsEndMustFitItsScreen)
+{
+    const FlowSize size = kFlowSizes.back();
+    FlowFolder folder;
+    LaidBoard laid;
+    LayAndReadBoard(size, folder, &laid);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(laid.data + laid.length, laid.resume.size()) << "the board is the store's last record";
+    for (const int32_t first : {0, int{kScreenIdAdventureMap}, int{kScreenIdStageComplete},
+                                int{kScreenIdTempleComplete}, int{kScreenIdEnd}, int{kScreenIdGameplay}}) {
+        std::string harmed = laid.resume;
+        for (size_t i = 0; i < 4; ++i)
+            harmed[laid.data + i] = static_cast<char>(static_cast<uint32_t>(first) >> (8 * i));
+        // The board whole, with four bytes to spare after it.
+        if (first == kScreenIdGameplay) {
+            harmed += std::string(4, '\0');
+            const int32_t size = static_cast<int32_t>(laid.length + 4);
+            for (size_t i = 0; i < 4; ++i)
+                harmed[4 + 8 + i] = static_cast<char>(static_cast<uint32_t>(size) >> (8 * i));
+        }
+        SCOPED_TRACE("the board's first word " + std::to_string(first) + ", " + std::to_string(harmed.size()) +
+                     " bytes");
+        std::remove((folder.Path() + "/saveresume.dat.bad").c_str());
+        ASSERT_TRUE(folder.Write("global.opt", laid.options));
+        ASSERT_TRUE(folder.Write("saveresume.dat", harmed));
+        ScriptedGame game(size.width, size.height, folder.Path());
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(game.ReachMenu("NOBODY"));
+        ContinueTheAdventure(game);
+        const std::string shown = AnswerBoxes(game);
+        EXPECT_EQ(Count(shown, "could not be read back"), 1u) << shown;
+        EXPECT_TRUE(folder.Read("saveresume.dat.bad") == harmed) << "the store kept aside as it was";
+        EXPECT_EQ(game.Quit(), 0);
+    }
+}
+
+// A saved game under the key of no player in use, of either mode, at any stage: said once at the
+// start, with both files kept; after a global.opt set aside, with the copy that holds its players.
+TEST(DamagedSaves, ASavedGameUnderNoPlayersKeyIsSaidInEitherModeAtAnyStage)
+{
+    const FlowSize size = kFlowSizes.back();
+    // A first-stage adventure's board and a first gauntlet level's, as their heads read.
+    const LaidRecord adventure{0, "Adventure Save", ScreenRecord(kScreenIdGameplay, {1, 0, 0})};
+    const LaidRecord gauntlet{1, "Gauntlet Save", ScreenRecord(kScreenIdGameplay, {1, 0, 0})};
+    const std::vector<uint8_t> options = ProfileBytes("ITZEL", [](ProfileStore& store) {
+        store.CurrentPlayer()->progress[0].stage = 1;
+        store.CurrentPlayer()->progress[1].stage = 1;
+    });
+    // The player's id, the slot's last word, set from 0 to 5: its keys are 10 and 11.
+    constexpr size_t kFirstId = 0x1A5;
+    std::vector<uint8_t> moved = options;
+    moved[kFirstId] = 5;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> options;
+        std::vector<LaidRecord> records;
+        const char* said;
+    } cases[] = {
+        {"both boards under the player's old id", moved, {adventure, gauntlet},
+         "2 saved games in saveresume.dat could not be matched, an adventure and a gauntlet among them"},
+        {"the gauntlet's board under the player's old id", moved, {gauntlet}, "A saved gauntlet in saveresume.dat could not be matched"},
+        {"global.opt damaged", std::vector<uint8_t>(options.begin(), options.begin() + 300), {adventure, gauntlet},
+         "2 saved games in saveresume.dat lie under no player's name"},
+    };
+    for (const Case& laidCase : cases) {
+        SCOPED_TRACE(laidCase.what);
+        FlowFolder folder;
+        ASSERT_TRUE(LayFile(folder.Path(), "global.opt", laidCase.options));
+        ASSERT_TRUE(LayFile(folder.Path(), "saveresume.dat", ResumeStoreBytes(laidCase.records)));
+        const std::string store = folder.Read("saveresume.dat");
+        ScriptedGame game(size.width, size.height, folder.Path());
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(game.ReachMenu("NOBODY"));
+        const std::string shown = AnswerBoxes(game);
+        EXPECT_EQ(Count(shown, laidCase.said), 1u) << shown;
+        if (laidCase.options.size() < options.size()) {
+            EXPECT_EQ(Count(shown, "kept for those players in saveresume.dat"), 1u) << shown;
+            EXPECT_EQ(Count(shown, "as global.opt.bad. The saved games are kept"), 1u) << shown;
+        }
+        EXPECT_EQ(game.Quit(), 0);
+        EXPECT_TRUE(folder.Read("saveresume.dat") == store) << "kept as it is";
+    }
+}
+
+// A board the profile's stage cannot hold (global.opt's stage lowered below it): Continue keeps a
+// copy of the store and goes on from the profile's stage, and so does a new game; where no copy
+// can be kept, nothing of it is replaced and each Continue says why.
+TEST(DamagedSaves, ARecordThatDoesNotFitItsPlayerGoesOnlyWithACopyKept)
+{
+    const FlowSize size = kFlowSizes.back();
+    FlowFolder folder;
+    LaidBoard laid;
+    LayAndReadBoard(size, folder, &laid);
+    ASSERT_FALSE(HasFatalFailure());
+    // The adventure's stage: after the engine's 195 bytes, the version, count and current player,
+    // and the slot's name, highest stage, ranks, two flags and mode.
+    constexpr size_t kStage = 195 + 12 + 24 + 1 + 23 + 1 + 1 + 4;
+    constexpr int kLowered = 10;
+    std::string options = laid.options;
+    ASSERT_EQ(Le32(options, kStage), kTempleFourStage);
+    options[kStage] = static_cast<char>(kLowered);
+    std::vector<std::string> copies{"saveresume.dat.bad"};
+    for (int i = 1; i < 10; ++i)
+        copies.push_back("saveresume.dat.bad" + std::to_string(i));
+    auto start = [&](ScriptedGame& game, bool copiesTaken) {
+        for (const std::string& copy : copies) {
+            std::remove((folder.Path() + "/" + copy).c_str());
+            if (copiesTaken) {
+                ASSERT_TRUE(folder.Write(copy, "an earlier copy"));
+            }
+        }
+        ASSERT_TRUE(folder.Write("global.opt", options));
+        ASSERT_TRUE(folder.Write("saveresume.dat", laid.resume));
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(game.ReachMenu("NOBODY"));
+        EXPECT_EQ(Count(AnswerBoxes(game), "ITZEL's saved adventure could not be matched"), 1u) << "at the start";
+    };
+    {
+        SCOPED_TRACE("every name for a copy taken");
+        ScriptedGame game(size.width, size.height, folder.Path());
+        start(game, true);
+        for (int i = 0; i < 2; ++i) {
+            ContinueTheAdventure(game);
+            EXPECT_TRUE(game.MenuAtRest());
+            EXPECT_EQ(Count(AnswerBoxes(game), "cannot be continued: no copy of saveresume.dat could be kept first"),
+                      1u);
+        }
+        ASSERT_TRUE(game.TapWidget("btn_sm_adventure") && game.TapWidget("btn_new_adventure"));
+        EXPECT_TRUE(game.WaitUntil([&] { return game.MenuAtRest(); }, 300));
+        EXPECT_EQ(Count(AnswerBoxes(game), "nothing of it is replaced"), 1u);
+        EXPECT_TRUE(folder.Read("saveresume.dat") == laid.resume) << "nothing replaced";
+        EXPECT_EQ(game.Quit(), 0);
+        EXPECT_TRUE(folder.Read("saveresume.dat") == laid.resume) << "nor at the end";
+    }
+    {
+        SCOPED_TRACE("Continue");
+        ScriptedGame game(size.width, size.height, folder.Path());
+        start(game, false);
+        ContinueTheAdventure(game);
+        EXPECT_EQ(Count(AnswerBoxes(game), "is kept in the folder"), 1u);
+        EXPECT_TRUE(folder.Read("saveresume.dat.bad") == laid.resume) << "the store kept aside as it was";
+        ASSERT_TRUE(stage_play::WaitForPlay(game));
+        EXPECT_EQ(stage_play::AdventureProgress(game)->stage, kLowered) << "the profile's own stage, afresh";
+        EXPECT_EQ(stage_play::BoardInFront(game)->levelScore, 0);
+        EXPECT_EQ(game.Quit(), 0);
+    }
+    {
+        SCOPED_TRACE("a new game");
+        ScriptedGame game(size.width, size.height, folder.Path());
+        start(game, false);
+        ASSERT_TRUE(game.TapWidget("btn_sm_adventure") && game.TapWidget("btn_new_adventure"));
+        ASSERT_TRUE(game.WaitUntil([&] { return stage_play::MapAtRest(game); }, 600));
+        EXPECT_EQ(Count(AnswerBoxes(game), "a new adventure replaces it"), 1u);
+        EXPECT_TRUE(folder.Read("saveresume.dat.bad") == laid.resume) << "the store kept aside as it was";
+        EXPECT_EQ(stage_play::AdventureProgress(game)->stage, 1);
+        EXPECT_EQ(game.Quit(), 0);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "game/play/gameplay_rules_end.h"
 #include "game/play/gameplay_screen.h"
 #include "game/screens/end_screen.h"
+#include "game/screens/gauntlet_map_screen.h"
 #include "game/screens/stage_complete_screen.h"
 #include "game/screens/temple_complete_screen.h"
 #include "laid_profile.h"
@@ -746,6 +747,151 @@ TEST_P(Resume, KilledInTheSavesOfTheWonAdventureSkipsNothingAndPaysOnce)
         for (const auto& [calls, files] : DistinctStates(won->cut)) {
             std::cout << " " << calls;
             CheckFinishes(size, *won, calls, *files, wonScore, bonus);
+        }
+        std::cout << "\n";
+    }
+}
+
+// ---- killed in the saves of a new game's first board ----
+
+// The saves laid before the new game, and the mode it is of; no laying: a player added in the run.
+struct FirstBoard {
+    const char* what;
+    int mode;
+    std::function<void(ProfileStore&)> profile;
+    std::vector<LaidRecord> records;
+};
+
+bool InFront(ScriptedGame& game, GameScreen* screen)
+{
+    return screen && game.CurrentScreen() == screen && !screen->IsScreenFading() && game.OpenDialog() == nullptr;
+}
+
+// From the menu, the mode's button to its map (no game to continue), then Play: its first board.
+void NewGameToItsBoard(ScriptedGame& game, int mode)
+{
+    auto map = [&] {
+        return mode == 0 ? InFront(game, game.Screen<GameScreen>(kSlotAdventureMap))
+                         : InFront(game, game.Screen<GauntletMapScreen>(kSlotGauntletMap));
+    };
+    if (game.TapWidget(mode == 0 ? "btn_sm_adventure" : "btn_sm_gauntlet") && game.WaitUntil(map, 600))
+        game.TapWidget(mode == 0 ? "btn_adv_play" : "btn_gaunt_play");
+}
+
+bool FirstBoardInPlay(const ScriptedGame& game, int mode)
+{
+    GameplayScreen* board = BoardOf(game);
+    const PlayerRecord* player = game.Player();
+    return board && player && player->mode == mode && board->playState <= kPlayPlaying && board->endState == 0 &&
+           !board->IsScreenFading();
+}
+
+// Started on what a kill left: nothing said, every record under a player in use that it fits (or
+// none at all said against it), and Continue, where the mode offers it, goes on without a word.
+void StartsInSilence(const FlowSize& size, const FirstBoard& step, const std::string& calls,
+                     const std::map<std::string, std::string>& files)
+{
+    SCOPED_TRACE(std::string(step.what) + ", killed at call " + calls);
+    FlowFolder folder;
+    PutSaveFiles(folder.Path(), files);
+    ScriptedGame game(size.width, size.height, folder.Path());
+    game.KeepNoRecords();
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.ReachMenu("NOBODY"));
+    EXPECT_TRUE(game.AnswerMessageBoxes().empty()) << "said at the start";
+    int32_t keys[kMaxRecords];
+    const int count = game.App()->GetResumeStore()->ReadIds(keys, kMaxRecords);
+    ProfileStore* profiles = game.Profiles();
+    for (int i = 0; i < count; ++i) {
+        bool owned = false;
+        for (int p = 0; p < profiles->GetPlayerCount(); ++p)
+            owned = owned || GameApp::ResumeKey(profiles->GetPlayer(p)->id, keys[i] & 1) == keys[i];
+        EXPECT_TRUE(owned) << "a record under key " << keys[i] << " of no player in use";
+    }
+    const bool offered = game.App()->HasResumeSave(step.mode) || (step.mode == 0 && game.App()->AdventureLacksItsRecord());
+    if (offered) {
+        ASSERT_TRUE(game.TapWidget(step.mode == 0 ? "btn_sm_adventure" : "btn_sm_gauntlet"));
+        ASSERT_TRUE(game.TapWidget(step.mode == 0 ? "btn_continue_adventure" : "btn_continue_gauntlet"));
+        EXPECT_TRUE(game.WaitUntil(
+            [&] {
+                return FirstBoardInPlay(game, step.mode) || InFront(game, game.Screen<GameScreen>(kSlotAdventureMap)) ||
+                       InFront(game, game.Screen<GameScreen>(kSlotGauntletMap));
+            },
+            900))
+            << "Continue went on to no game";
+        EXPECT_TRUE(game.AnswerMessageBoxes().empty()) << "said at Continue";
+    }
+    EXPECT_EQ(game.Quit(), 0);
+    ExpectNoneSetAside(folder.Path());
+}
+
+TEST(FirstBoard, AKillAtAnyCallOfItsSavesLeavesNoSavedGameUnmatched)
+{
+    const FlowSize size = kFlowSizes.back();
+    auto common = [](ProfileStore& store) { store.skipHelp = true; };
+    const FirstBoard steps[] = {
+        {"a new adventure of a player added in the run", 0, nullptr, {}},
+        {"a new adventure of a player who only played the gauntlet", 0,
+         [&](ProfileStore& store) {
+             common(store);
+             ModeProgress& gauntlet = store.CurrentPlayer()->progress[1];
+             gauntlet.stage = 6;
+             gauntlet.score = 5200;
+             gauntlet.gauntletMap = 3;
+         },
+         {LaidRecord{1, "Gauntlet Save", ScreenRecord(kScreenIdGauntletMap, {})}}},
+        {"a new adventure after a won one", 0,
+         [&](ProfileStore& store) {
+             common(store);
+             PlayerRecord& player = *store.CurrentPlayer();
+             player.adventureFinished = 1;
+             player.highestStage = kAdventureWonStage;
+             player.progress[0].stage = 0;
+             player.progress[0].score = 400000;
+         },
+         {}},
+        {"a first gauntlet", 1,
+         [&](ProfileStore& store) {
+             common(store);
+             store.CurrentPlayer()->progress[0].stage = 3;
+         },
+         {}},
+    };
+    for (const FirstBoard& step : steps) {
+        FlowFolder folder;
+        if (step.profile) {
+            ASSERT_TRUE(LayFile(folder.Path(), "global.opt", ProfileBytes("ITZEL", step.profile)));
+            if (!step.records.empty()) {
+                ASSERT_TRUE(LayFile(folder.Path(), "saveresume.dat", ResumeStoreBytes(step.records)));
+            }
+        }
+        CutSave cut;
+        cut.what = step.what;
+        {
+            ScriptedGame game(size.width, size.height, folder.Path());
+            game.KeepNoRecords();
+            ASSERT_TRUE(game.Start());
+            std::function<void()> act = [&] { NewGameToItsBoard(game, step.mode); };
+            if (!step.profile) {
+                // The new player's name typed, not yet confirmed: the step begins with its OK.
+                ASSERT_TRUE(game.WaitUntil([&] { return game.Shows("dlg_EditPlayer") && game.Shows("btnA"); }, 2000));
+                game.Wait(12);
+                game.Type("NUEVA");
+                game.Profiles()->skipHelp = true;
+                act = [&] {
+                    if (game.TapWidget("btnPlayerOK") && game.WaitUntil([&] { return game.MenuAtRest(); }, 300))
+                        NewGameToItsBoard(game, step.mode);
+                };
+            } else {
+                ASSERT_TRUE(game.ReachMenu("NOBODY"));
+            }
+            CutEverywhere(game, cut, act, [&] { return FirstBoardInPlay(game, step.mode); });
+            EXPECT_EQ(game.Quit(), 0);
+        }
+        std::cout << step.what << " (" << cut.calls << " calls), started on the kills at calls";
+        for (const auto& [calls, files] : DistinctStates(cut)) {
+            std::cout << " " << calls;
+            StartsInSilence(size, step, calls, *files);
         }
         std::cout << "\n";
     }

@@ -112,7 +112,7 @@ TEST_F(ResumeFixture, FailedWritesKeepTheOldRecord)
 TEST_F(ResumeFixture, ValidRecordsAndWhatTheyReport)
 {
     WriteRaw(6, {0, 5});
-    EXPECT_FALSE(app.HasResumeSave(0)) << "a first word of 0 counts as absent";
+    EXPECT_TRUE(app.HasResumeSave(0)) << "a first word of 0 is damage: offered, so that Continue says it";
     int32_t value = -1;
     EXPECT_FALSE(app.ReadResumeInfo(0, value));
     WriteRaw(6, {1, 11, 22});

@@ -1,9 +1,10 @@
 // One byte of the saves changed at a time, on saves the game wrote by play: every byte of each saved
-// game's head and of its first data, and of global.opt's player count, current player and the slots
-// of its players, set to +1, 0x00, 0xFF and its top bit flipped. After Adventure -> Continue, Gauntlet
-// -> Continue and the close's save, each saved board came back as saved; or the player was told and a
-// copy of a save file as it was laid lies beside it, byte for byte; or the player was told and no saved
-// game nor player was touched; or a stage raised past the board plays, as a board left behind does.
+// game's head and of its first 16 bytes of data, and of global.opt's player count, current player
+// and the slots of its players, set to +1, 0x00, 0xFF and its top bit flipped. After Adventure ->
+// Continue, Gauntlet -> Continue and the close's save, each saved board came back as saved, or a
+// stage raised past it plays as a board left behind does; or the player was told and nothing saved
+// was lost: each saved game still in the store or in a .bad copy of it, and global.opt set aside as
+// it was or its players as their games are keyed to them.
 // A first pass only starts the program on each case: a case whose start reads the saves as the good
 // one does, and says what it says, ends as the good one ends, so only the others are played on.
 // The suite runs a sample; KELO_SAVES_SWEEP=full runs every case (./build.sh saves-sweep).
@@ -512,22 +513,28 @@ bool RecordsKept(const Saves& laid, const Seen& seen)
     return true;
 }
 
-// Empty where the case ends as one of the allowed ends, else what happened: each board back, or a
-// stage raised past it played in silence; or the player told, no saved game lost, and global.opt
-// copied as laid or its players as their games are keyed and matched (count, current one, names,
-// ids, stages) untouched, but where the good saves' run moves them too (a first adventure's stage).
-std::string Judged(const Laid& laid, const Seen& seen)
+// How a case ended: one of the allowed ends (each board back, or a stage raised past it played in
+// silence; or the player told, no saved game lost, and global.opt set aside as laid or its players as
+// their games are keyed and matched untouched, but where the good saves' run moves them too: a first
+// adventure's stage), or what happened instead.
+struct Verdict {
+    bool ok;
+    std::string end;
+};
+
+Verdict Judged(const Laid& laid, const Seen& seen)
 {
     const bool told = !seen.boxes.empty();
-    bool boardsHeld = true, wrongMode = false;
+    bool back = true, leftBehind = false, wrongMode = false;
     std::string modes;
     for (int mode : {0, 1}) {
         const ModeSeen& m = seen.mode[mode];
         wrongMode = wrongMode || m.came == Came::kOtherBoard;
         if (laid.boards.frames[mode] < 0)
             continue;
-        const bool leftBehind = m.came == Came::kFreshBoard && m.stage > laid.boards.level[mode] && !told;
-        boardsHeld = boardsHeld && (m.came == Came::kBoardBack || leftBehind);
+        const bool passed = m.came == Came::kFreshBoard && m.stage > laid.boards.level[mode] && !told;
+        leftBehind = leftBehind || passed;
+        back = back && (m.came == Came::kBoardBack || passed);
         modes += std::string("; ") + kModes[mode] + ": " + (m.offered ? "" : "no Continue, ") + CameName(m.came);
     }
     const bool optionsCopied = std::find(seen.copies[0].begin(), seen.copies[0].end(), laid.harmed.options) !=
@@ -536,10 +543,17 @@ std::string Judged(const Laid& laid, const Seen& seen)
     for (const std::string& moved : KeysMoved(laid.harmed.options, seen.options))
         playersKept = playersKept && std::find(laid.runMoves.begin(), laid.runMoves.end(), moved) != laid.runMoves.end();
     const bool recordsKept = RecordsKept(laid.harmed, seen);
-    if (seen.menu && !wrongMode && (boardsHeld || (told && recordsKept && (optionsCopied || playersKept))))
-        return "";
-    return std::string(seen.menu ? "" : "the menu never came; ") + (told ? "told" : "silent") + modes + (wrongMode ? "; a board played in the other mode" : "") +
-           (recordsKept ? "" : "; a saved game lost") + (playersKept || optionsCopied ? "" : "; the players changed");
+    if (seen.menu && !wrongMode) {
+        if (back)
+            return {true, leftBehind ? "a stage past its board played" : "the boards back"};
+        if (told && recordsKept && optionsCopied)
+            return {true, "told, global.opt set aside as it was"};
+        if (told && recordsKept && playersKept)
+            return {true, seen.copies[1].empty() ? "told, both kept" : "told, a copy of the store kept"};
+    }
+    return {false, std::string(seen.menu ? "" : "the menu never came; ") + (told ? "told" : "silent") + modes +
+                       (wrongMode ? "; a board played in the other mode" : "") + (recordsKept ? "" : "; a saved game lost") +
+                       (playersKept || optionsCopied ? "" : "; the players changed")};
 }
 
 // ---- the sweep ----
@@ -563,12 +577,13 @@ constexpr bool kSanitized = false;
 #endif
 
 // The suite's sample: the low byte of each field, set to each value where the saves consult the
-// field and to one, in turn, elsewhere (everywhere in the sanitizer build, many times slower).
+// field and to one, in turn, elsewhere. The sanitizer build, many times slower, takes one value of
+// the consulted fields only.
 bool Sampled(const Field& field, size_t at, size_t value, size_t values, size_t turn)
 {
     if (FullSweep())
         return true;
-    if (at != field.at)
+    if (at != field.at || (kSanitized && !field.consulted))
         return false;
     return (field.consulted && !kSanitized) || value == turn % values;
 }
@@ -589,7 +604,7 @@ TEST_P(SavesSweep, NoByteLosesOrHidesASavedBoardInSilence)
     // The good saves: their boards as their Continues bring them back, which the second run checks.
     laid.harmed = laid.good;
     Seen good = Play(folder, laid.good, laid.boards);
-    std::string held;
+    std::string saved;
     for (const Record& record : records) {
         const int mode = record.key & 1;
         if (Word(record.data, 0) == kScreenIdGameplay) {
@@ -597,17 +612,18 @@ TEST_P(SavesSweep, NoByteLosesOrHidesASavedBoardInSilence)
             laid.boards.level[mode] = good.mode[mode].stage;
             EXPECT_GT(good.mode[mode].frames, 0) << kModes[mode] << "'s board not brought back";
         }
-        held += " key " + std::to_string(record.key) + " \"" + record.name + "\" screen " +
+        saved += " key " + std::to_string(record.key) + " \"" + record.name + "\" screen " +
                 std::to_string(Word(record.data, 0)) + " level " + std::to_string(Word(record.data, 4)) + ";";
     }
     EXPECT_NE(laid.boards.frames[0], laid.boards.frames[1]);
     good = Play(folder, laid.good, laid.boards);
     laid.runMoves = KeysMoved(laid.good.options, good.options);
-    ASSERT_EQ(Judged(laid, good), "") << "the good saves";
+    ASSERT_EQ(Judged(laid, good).end, "the boards back");
     const std::string goodStart = StartOf(folder, laid.good);
 
     // What happened, grouped by file, field, value and outcome, with the offsets met.
     std::map<std::string, std::string> failed;
+    std::map<std::string, size_t> ends;
     size_t cases = 0, playedOn = 0, turn = 0;
     for (int file : {0, 1}) {
         const std::string& bytes = file == 0 ? laid.good.options : laid.good.store;
@@ -622,16 +638,17 @@ TEST_P(SavesSweep, NoByteLosesOrHidesASavedBoardInSilence)
                     laid.harmed = laid.good;
                     (file == 0 ? laid.harmed.options : laid.harmed.store)[at] = static_cast<char>(values[v].byte);
                     // The sample plays every case on, so it checks what the full sweep's first pass
-                    // takes for granted.
-                    const bool asGood = StartOf(folder, laid.harmed) == goodStart;
+                    // takes for granted; the release build's sample is enough for that.
+                    const bool asGood = (FullSweep() || !kSanitized) && StartOf(folder, laid.harmed) == goodStart;
                     if (asGood && FullSweep())
                         continue;
                     ++playedOn;
-                    const std::string happened = Judged(laid, Play(folder, laid.harmed, laid.boards));
-                    if (happened.empty())
+                    const Verdict verdict = Judged(laid, Play(folder, laid.harmed, laid.boards));
+                    ++ends[verdict.ok ? verdict.end : "failed"];
+                    if (verdict.ok)
                         continue;
                     std::string& offsets = failed[std::string(kFiles[file]) + ", " + field.name + ", " +
-                                                  values[v].kind + ": " + happened +
+                                                  values[v].kind + ": " + verdict.end +
                                                   (asGood ? " (its start read as the good saves')" : "")];
                     offsets += (offsets.empty() ? "" : " ") + std::to_string(at);
                 }
@@ -640,7 +657,11 @@ TEST_P(SavesSweep, NoByteLosesOrHidesASavedBoardInSilence)
     }
     for (const auto& [what, offsets] : failed)
         ADD_FAILURE() << PlayedName(played) << ", " << what << " (at " << offsets << ")";
-    std::printf("%s:%s %zu cases, %zu played on\n", PlayedName(played).c_str(), held.c_str(), cases, playedOn);
+    std::string ended;
+    for (const auto& [end, count] : ends)
+        ended += "; " + end + " " + std::to_string(count);
+    std::printf("%s:%s %zu cases, %zu played on%s\n", PlayedName(played).c_str(), saved.c_str(), cases, playedOn,
+                ended.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Played, SavesSweep,

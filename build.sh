@@ -4,6 +4,7 @@
 #   ./build.sh test   install what is missing, build, and run every test
 #   ./build.sh setup | build | asan | fuzz | bench
 #   ./build.sh soak [minutes]   the window soak (bench/soak/window_soak.sh) on a build with frame pointers
+#   ./build.sh saves-sweep      every byte of the saves' heads and players changed in turn (the suite runs a sample)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -69,5 +70,9 @@ case "${1:-}" in
     configure_and_build build/soak -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS=$pointers" \
       "-DCMAKE_C_FLAGS=$pointers" -- kelo_play_bench kelo_copy_stalls
     bench/soak/window_soak.sh build/soak "${2:-10}" ;;
-  *) echo "usage: $0 run|test|setup|build|asan|fuzz|bench|soak" >&2; exit 2 ;;
+  saves-sweep)
+    setup; build -- flow_tests
+    # One test per player's saves, side by side.
+    KELO_SAVES_SWEEP=full ctest --test-dir build/release -R SavesSweep -j 3 --output-on-failure --timeout 3600 ;;
+  *) echo "usage: $0 run|test|setup|build|asan|fuzz|bench|soak|saves-sweep" >&2; exit 2 ;;
 esac

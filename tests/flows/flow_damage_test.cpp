@@ -12,7 +12,6 @@
 #include <random>
 #include <utility>
 
-#include "engine/core/pack_memory_file.h"
 #include "game/app/player_record.h"
 #include "game/app/profile_store.h"
 #include "game/play/game_hud.h"
@@ -640,87 +639,7 @@ TEST(DamagedSaves, AScoreAtTheEndOfTheRangeIsHeldThere)
     EXPECT_EQ(game.Quit(), 0);
 }
 
-// ---- every word of both saves set wrong, through Gauntlet -> Continue and Adventure -> Continue ----
-
-// Where the reader takes each 32-bit word of a file, in reading order.
-class WordLog : public PackMemoryFile {
-public:
-    int32_t ReadInt32(int32_t* out) override
-    {
-        at.push_back(static_cast<size_t>(Tell()));
-        return PackMemoryFile::ReadInt32(out);
-    }
-    int32_t ReadUInt32(uint32_t* out) override
-    {
-        at.push_back(static_cast<size_t>(Tell()));
-        return PackMemoryFile::ReadUInt32(out);
-    }
-    std::vector<size_t> at;
-};
-
-// The offsets of global.opt's words, as the game's own profile reader takes them from the bytes.
-std::vector<size_t> WordsOfTheOptions(const std::string& bytes)
-{
-    WordLog log;
-    if (!log.Allocate(static_cast<int32_t>(bytes.size())) ||
-        log.Write(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size()) ||
-        !log.Seek(0, kSeekStart))
-        return {};
-    ProfileStore store;
-    store.SetDefaults();
-    return store.Serialize(&log, false) ? log.at : std::vector<size_t>{};
-}
-
-// The offsets of the store's header words: its count, each table entry's size and offset, and
-// each record's key and name length.
-std::vector<size_t> WordsOfTheStore(const std::string& store)
-{
-    std::vector<size_t> words{0};
-    const int32_t count = std::clamp(Le32(store, 0), 0, 99);
-    for (int32_t i = 0; i < count; ++i) {
-        words.push_back(4 + 8 * static_cast<size_t>(i));
-        words.push_back(8 + 8 * static_cast<size_t>(i));
-    }
-    for (int32_t i = 0; i < count; ++i) {
-        const size_t record = static_cast<size_t>(Le32(store, 8 + 8 * static_cast<size_t>(i)));
-        words.push_back(record);
-        words.push_back(record + 4);
-    }
-    return words;
-}
-
-// The sanitizer build, many times slower, sets each word to one of the wrong values only (the
-// cases share the words out between them), so each word is still met once.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
-// The wrong values each word is set to in turn: the ends of the int range, then values inside it
-// that no range check can tell from right ones (the word + 1, and each byte's top bit flipped).
-enum class Wrong { kZero, kMinusOne, kIntMax, kIntMin, kPlusOne, kTopBit0, kTopBit1, kTopBit2, kTopBit3, kCount };
-constexpr size_t kWrongCount = static_cast<size_t>(Wrong::kCount);
-
-int32_t Made(Wrong wrong, int32_t word)
-{
-    switch (wrong) {
-    case Wrong::kZero: return 0;
-    case Wrong::kMinusOne: return -1;
-    case Wrong::kIntMax: return INT32_MAX;
-    case Wrong::kIntMin: return INT32_MIN;
-    case Wrong::kPlusOne: return static_cast<int32_t>(static_cast<uint32_t>(word) + 1);
-    default: break;
-    }
-    const int byte = static_cast<int>(wrong) - static_cast<int>(Wrong::kTopBit0);
-    return static_cast<int32_t>(static_cast<uint32_t>(word) ^ (0x80u << (8 * byte)));
-}
+// ---- one byte of a key changed, through Gauntlet -> Continue and Adventure -> Continue ----
 
 // Gauntlet -> Continue where the gauntlet offers it, then back on the menu: true when it brought a
 // board, which can only be the adventure's (the laid saves hold no gauntlet game of the player's).
@@ -1065,57 +984,6 @@ TEST(DamagedSaves, ARecordThatDoesNotFitItsPlayerGoesOnlyWithACopyKept)
         EXPECT_EQ(game.Quit(), 0);
     }
 }
-
-class EveryWord : public ::testing::TestWithParam<size_t> {};
-
-// Each word of global.opt and of the store's headers in turn set to one wrong value.
-TEST_P(EveryWord, OfEitherSaveBringsTheBoardBackOrIsSaidWithNothingLost)
-{
-    const size_t wrongIndex = GetParam();
-    const Wrong wrong = static_cast<Wrong>(wrongIndex);
-    // The smallest screen: the same files read, the quickest frames.
-    const FlowSize size = kFlowSizes.back();
-    FlowFolder folder(true);
-    LaidBoard laid;
-    LayAndReadBoard(size, folder, &laid);
-    ASSERT_FALSE(HasFatalFailure());
-    const std::vector<size_t> optionWords = WordsOfTheOptions(laid.options);
-    ASSERT_GT(optionWords.size(), 300u) << "the reader took no words";
-    const std::vector<size_t> storeWords = WordsOfTheStore(laid.resume);
-    ASSERT_EQ(storeWords.size(), 9u) << "two records";
-
-    size_t w = 0;
-    for (const bool store : {false, true}) {
-        const std::string& good = store ? laid.resume : laid.options;
-        for (const size_t at : store ? storeWords : optionWords) {
-            if (kSanitized && w++ % kWrongCount != wrongIndex)
-                continue;
-            const int32_t word = Le32(good, at);
-            const int32_t value = Made(wrong, word);
-            if (value == word)
-                continue;
-            std::string harmed = good;
-            for (size_t i = 0; i < 4; ++i)
-                harmed[at + i] = static_cast<char>(static_cast<uint32_t>(value) >> (8 * i));
-            SCOPED_TRACE(std::string(store ? "saveresume.dat" : "global.opt") + ": the word at offset " +
-                         std::to_string(at) + " set from " + std::to_string(word) + " to " + std::to_string(value));
-            TryTheWrongWord(size, folder, laid, store, harmed);
-            // One word's failure is told once, not again for every word after it.
-            if (HasFailure())
-                return;
-        }
-    }
-}
-
-std::string WrongName(const ::testing::TestParamInfo<size_t>& info)
-{
-    static const char* const kNames[] = {"zero",      "minus_one", "int_max",   "int_min",  "plus_one",
-                                         "top_bit_0", "top_bit_1", "top_bit_2", "top_bit_3"};
-    static_assert(std::size(kNames) == kWrongCount);
-    return kNames[info.param];
-}
-
-INSTANTIATE_TEST_SUITE_P(DamagedSaves, EveryWord, ::testing::Range(size_t(0), kWrongCount), WrongName);
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Damage, ::testing::ValuesIn(kFlowSizes),
                          [](const auto& info) { return FlowSizeName(info.param); });

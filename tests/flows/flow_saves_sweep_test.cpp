@@ -650,7 +650,9 @@ TEST_P(SavesSweep, NoByteLosesOrHidesASavedBoardInSilence)
                     std::string& offsets = failed[std::string(kFiles[file]) + ", " + field.name + ", " +
                                                   values[v].kind + ": " + verdict.end +
                                                   (asGood ? " (its start read as the good saves')" : "")];
-                    offsets += (offsets.empty() ? "" : " ") + std::to_string(at);
+                    if (!offsets.empty())
+                        offsets += ' ';
+                    offsets += std::to_string(at);
                 }
             }
         }

@@ -522,9 +522,16 @@ struct Verdict {
     std::string end;
 };
 
+// What the game says of a saved game whose level or screen needs a file of the packs that cannot be
+// loaded; the sweep's packs are whole, so no box may say it.
+constexpr char kBlamesThePacks[] = "for when that file is whole";
+
 Verdict Judged(const Laid& laid, const Seen& seen)
 {
     const bool told = !seen.boxes.empty();
+    bool packsBlamed = false;
+    for (const std::string& box : seen.boxes)
+        packsBlamed = packsBlamed || box.find(kBlamesThePacks) != std::string::npos;
     bool back = true, leftBehind = false, wrongMode = false;
     std::string modes;
     for (int mode : {0, 1}) {
@@ -543,7 +550,7 @@ Verdict Judged(const Laid& laid, const Seen& seen)
     for (const std::string& moved : KeysMoved(laid.harmed.options, seen.options))
         playersKept = playersKept && std::find(laid.runMoves.begin(), laid.runMoves.end(), moved) != laid.runMoves.end();
     const bool recordsKept = RecordsKept(laid.harmed, seen);
-    if (seen.menu && !wrongMode) {
+    if (seen.menu && !wrongMode && !packsBlamed) {
         if (back)
             return {true, leftBehind ? "a stage past its board played" : "the boards back"};
         if (told && recordsKept && optionsCopied)
@@ -552,7 +559,8 @@ Verdict Judged(const Laid& laid, const Seen& seen)
             return {true, seen.copies[1].empty() ? "told, both kept" : "told, a copy of the store kept"};
     }
     return {false, std::string(seen.menu ? "" : "the menu never came; ") + (told ? "told" : "silent") + modes +
-                       (wrongMode ? "; a board played in the other mode" : "") + (recordsKept ? "" : "; a saved game lost") +
+                       (wrongMode ? "; a board played in the other mode" : "") +
+                       (packsBlamed ? "; the whole packs blamed" : "") + (recordsKept ? "" : "; a saved game lost") +
                        (playersKept || optionsCopied ? "" : "; the players changed")};
 }
 

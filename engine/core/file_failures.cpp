@@ -136,6 +136,37 @@ void KeepAsideFailureText(const char* path, DWORD error, char* buffer, int size)
     ErrorText(error ? error : ERROR_WRITE_FAULT, buffer, size);
 }
 
+namespace {
+
+// The copy of global.opt this start set aside, as the player is told of it; no name for none.
+ShownName OptionsSetAside()
+{
+    const char* kept = g_application ? g_application->OptionsKeptAs().CStr() : nullptr;
+    return ShownName(kept ? kept : "");
+}
+
+}  // namespace
+
+String CannotStart()
+{
+    const ShownName kept = OptionsSetAside();
+    String text(kCannotStart);
+    if (*kept.Name())
+        text.Format("Kelo cannot start without it; global.opt, which could not be read, is kept as %s, and nothing "
+                    "else of your saves is changed", kept.Name());
+    return text;
+}
+
+String SavesLeftByTheStart()
+{
+    const ShownName kept = OptionsSetAside();
+    String text("Your saved games are left as they were.");
+    if (*kept.Name())
+        text.Format("global.opt, which could not be read, is kept as %s, and nothing else of your saves is changed.",
+                    kept.Name());
+    return text;
+}
+
 void ReportLoadFailure(const char* what, const LoadResult& why, const char* then, Telling how)
 {
     FilePlace place(why.File());

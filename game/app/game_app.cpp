@@ -367,16 +367,22 @@ LoadResult GameApp::LoadMusic()
     return sound->LoadMusic(path.CStr()).why;
 }
 
-bool GameApp::AcquireSprite(ResourceEntry*& slot, const char* name)
+LoadResult GameApp::RequireSprite(ResourceEntry*& slot, const char* name)
 {
     slot = nullptr;
     if (!spriteList_)
-        return false;
+        return LoadResult();
     LoadedValue<ResourceEntry*> found = spriteList_->Require(name);
     LoadResult why = found.value ? found.value->Load() : found.why;
     // A set that did not load holds no reference, so the slot must not claim one.
     if (found.value && why.ok())
         slot = found.value;
+    return why;
+}
+
+bool GameApp::AcquireSprite(ResourceEntry*& slot, const char* name)
+{
+    LoadResult why = RequireSprite(slot, name);
     if (why.failed()) {
         if (!makingScreen_)
             TellOnce("sprite set", why);

@@ -2,7 +2,8 @@
 damaged_play.py: a size's keloui.txt lacking, in turn, each widget the code looked up while a
 dialog opened or on the way to a screen on whole packs (at the first size) and each whole dialog
 (at every size), and the sprite script that declares it lacking, in turn, each sprite set the code
-looked up while a dialog opened (at the first size), stored with a right CRC, and the scripted
+looked up while a dialog opened (at the first size, each set in the first dialog that looks it
+up), stored with a right CRC, and the scripted
 player taking the way there. A case fails when the dialog or screen neither opens nor says the
 damaged file's damage (keloui.txt or the sprite script, named in the box and on stderr), each time
 the player asks for it; when the player is left anywhere but where they asked; when the saves
@@ -102,6 +103,7 @@ def check_with(runner, pool, size, first, timeout):
                  f"saying {err.strip()[-300:]!r}")], 0, cpu
     routes = [f"dialog {dialog}" for dialog in listed["dialog"]] + (SCREENS if first else [])
     cases = []
+    sets_met = set()
     for route, (status, facts, _, err, seconds) in zip(routes, pool.map(lambda route: runner.run(size, route),
                                                                          routes)):
         cpu += seconds
@@ -114,7 +116,12 @@ def check_with(runner, pool, size, first, timeout):
             cases.append((route, dialog))
         if first:
             cases += [(route, widget) for widget in facts["looked"]]
-            cases += [(route, f"set {name}") for name in facts["set"]] if dialog else []
+            # Each set once, in the first dialog that looks it up: every dialog's widgets load their
+            # sets alike, so a set shared by many dialogs (a panel's pieces) needs one of them.
+            for name in facts["set"] if dialog else []:
+                if name not in sets_met:
+                    sets_met.add(name)
+                    cases.append((route, f"set {name}"))
 
     def one(case):
         route, name = case

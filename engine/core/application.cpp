@@ -119,7 +119,7 @@ bool Application::Init(int width, int height)
             String::Concat(path, GetExeDirectory(), name);
             LoadedValue<int> opened = slot->Open(path.CStr());
             if (opened.value != kPackOk) {
-                ReportLoadFailure("pack", opened.why, kCannotStart);
+                ReportLoadFailure("pack", opened.why, CannotStart().CStr());
                 DeleteAndNull(slot);
                 initError_ = allocCode + 1;
                 return false;
@@ -162,19 +162,19 @@ bool Application::Init(int width, int height)
 
     LoadResult why = LoadStyles();
     if (why.failed()) {
-        ReportLoadFailure("styles", why, kCannotStart);
+        ReportLoadFailure("styles", why, CannotStart().CStr());
         initError_ = kInitStyles;
         return false;
     }
     why = LoadLanguage();
     if (why.failed()) {
-        ReportLoadFailure("texts and fonts", why, kCannotStart);
+        ReportLoadFailure("texts and fonts", why, CannotStart().CStr());
         initError_ = kInitLanguage;
         return false;
     }
     why = LoadExitButton();
     if (why.failed()) {
-        ReportLoadFailure("close button", why, kCannotStart);
+        ReportLoadFailure("close button", why, CannotStart().CStr());
         initError_ = kInitExitButton;
         return false;
     }

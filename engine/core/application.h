@@ -196,7 +196,8 @@ public:
     bool IsQuitRequested() const { return quitRequested_; }
     int GetExitCode() const { return exitCode_; }
     // The start could not be finished: the run ends with 1 and writes no save, so the saved games
-    // are left as they were, and a folder that held none still holds none.
+    // are left as they were (but for a damaged global.opt already set aside, which is said), and a
+    // folder that held none still holds none.
     void FailStart();
     bool HasStartFailed() const { return startFailed_; }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/core/file_failures.h"
 #include "engine/core/frame_timing.h"
 #include "engine/core/main_window.h"
 #include "engine/core/memory.h"
@@ -252,7 +253,8 @@ bool AppInit(HWND window)
         if (!g_dibBuffer || !g_dibBuffer->Create(g_copyWidth, g_copyHeight)) {
             TellPlayerHow(Telling::kOnce, "Failed to create DIB buffer",
                           "Kelo cannot start: no memory is left for the picture it shows in its window, or the "
-                          "window takes none. Your saved games are left as they were.");
+                          "window takes none. %s",
+                          SavesLeftByTheStart().CStr());
             delete g_dibBuffer;
             g_dibBuffer = nullptr;
             return false;
@@ -265,7 +267,8 @@ bool AppInit(HWND window)
             if (!g_dibBuffer->CreateBorders(g_screenWidth, g_screenHeight, borderWidth, borderHeight)) {
                 TellPlayerHow(Telling::kOnce, "Failed to create DIB borders",
                               "Kelo cannot start: no memory is left for the borders around its picture, or the "
-                              "window takes none. Your saved games are left as they were.");
+                              "window takes none. %s",
+                              SavesLeftByTheStart().CStr());
                 delete g_dibBuffer;
                 g_dibBuffer = nullptr;
                 return false;

@@ -57,6 +57,31 @@ ZipPack* HoldingPack(const char* entry)
     return nullptr;
 }
 
+// The pack that holds every entry of a list ("ui\sprites.txt or ui\game_sprites.txt"), as the
+// sprite scripts answer for a set none of them declares; null when they lie apart or are no list.
+ZipPack* HoldingAll(const char* list)
+{
+    static constexpr char kOr[] = " or ";
+    if (!strstr(list, kOr))
+        return nullptr;
+    ZipPack* holder = nullptr;
+    for (const char* at = list; *at;) {
+        const char* end = strstr(at, kOr);
+        const size_t length = end ? static_cast<size_t>(end - at) : strlen(at);
+        char entry[MAX_PATH];
+        if (length == 0 || length >= sizeof entry)
+            return nullptr;
+        memcpy(entry, at, length);
+        entry[length] = 0;
+        ZipPack* pack = HoldingPack(entry);
+        if (!pack || (holder && pack != holder))
+            return nullptr;
+        holder = pack;
+        at = end ? end + strlen(kOr) : at + length;
+    }
+    return holder;
+}
+
 bool InProgramFolder(const ShownName& file)
 {
     if (!g_application)
@@ -98,7 +123,10 @@ FilePlace::FilePlace(const char* file)
             snprintf(said_, sizeof said_, "%s in the folder %s", shown.Name(), shown.Folder());
         return;
     }
-    if (ZipPack* pack = HoldingPack(shown.CStr())) {
+    ZipPack* pack = HoldingPack(shown.CStr());
+    if (!pack)
+        pack = HoldingAll(shown.CStr());
+    if (pack) {
         ShownName packFile(pack->GetPath().CStr());
         snprintf(path_, sizeof path_, "%s", packFile.CStr());
         snprintf(said_, sizeof said_, "%s in %s beside the program", shown.CStr(), packFile.Name());
@@ -134,6 +162,37 @@ void KeepAsideFailureText(const char* path, DWORD error, char* buffer, int size)
         return;
     }
     ErrorText(error ? error : ERROR_WRITE_FAULT, buffer, size);
+}
+
+namespace {
+
+// The copy of global.opt this start set aside, as the player is told of it; no name for none.
+ShownName OptionsSetAside()
+{
+    const char* kept = g_application ? g_application->OptionsKeptAs().CStr() : nullptr;
+    return ShownName(kept ? kept : "");
+}
+
+}  // namespace
+
+String CannotStart()
+{
+    const ShownName kept = OptionsSetAside();
+    String text(kCannotStart);
+    if (*kept.Name())
+        text.Format("Kelo cannot start without it; global.opt, which could not be read, is kept as %s, and nothing "
+                    "else of your saves is changed", kept.Name());
+    return text;
+}
+
+String SavesLeftByTheStart()
+{
+    const ShownName kept = OptionsSetAside();
+    String text("Your saved games are left as they were.");
+    if (*kept.Name())
+        text.Format("global.opt, which could not be read, is kept as %s, and nothing else of your saves is changed.",
+                    kept.Name());
+    return text;
 }
 
 void ReportLoadFailure(const char* what, const LoadResult& why, const char* then, Telling how)

@@ -3,6 +3,7 @@
 // written and those set aside, each through TellPlayer (on stderr and in the engine's message box),
 // in words a player can act on: what happened, what is kept and where, and why. The words that are
 // wrong, their ranges and offsets, and full paths go on the stderr line only.
+#include "engine/core/strings.h"
 #include "engine/core/tell_player.h"
 #include "platform/base.h"
 
@@ -58,8 +59,12 @@ void ErrorText(DWORD error, char* buffer, int size);
 // system's text for the error.
 void KeepAsideFailureText(const char* path, DWORD error, char* buffer, int size);
 
-// What follows a file that would not load, said after it.
+// What follows a file that would not load, said after it. A start that cannot be finished writes
+// no save: CannotStart() is kCannotStart, or, where this start set a damaged global.opt aside,
+// names that copy; SavesLeftByTheStart() is the same as a sentence of its own.
 inline constexpr char kCannotStart[] = "Kelo cannot start without it, and your saved games are left as they were";
+String CannotStart();
+String SavesLeftByTheStart();
 inline constexpr char kCannotGoOn[] = "Kelo cannot go on without it, and closes; your progress is saved";
 inline constexpr char kBackAtTheMenu[] = "you are back at the menu, and your progress is kept";
 inline constexpr char kGoesOnWithout[] = "play goes on without it";

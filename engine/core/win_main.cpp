@@ -1,5 +1,6 @@
 #include "engine/core/application.h"
 #include "engine/core/display.h"
+#include "engine/core/file_failures.h"
 #include "engine/core/main_window.h"
 #include "engine/core/message_box.h"
 #include "engine/core/power_watcher.h"
@@ -55,8 +56,8 @@ bool BeginRun(HINSTANCE instance, int show)
     if (!app || !AppInit(g_mainWindow)) {
         // A start that fails without a word (memory, the window's picture) still says so.
         if (app && !SaidAnything())
-            TellPlayer("Kelo cannot start: no memory left for its screen, or its window cannot show a picture. "
-                       "Your saved games are left as they were.");
+            TellPlayer("Kelo cannot start: no memory left for its screen, or its window cannot show a picture. %s",
+                       SavesLeftByTheStart().CStr());
         HoldMessageBoxes(false);
         if (app)
             app->FailStart();

@@ -27,10 +27,23 @@ void ResourceList::RemoveAt(int index)
     entries_.RemoveAt(index);
 }
 
+namespace {
+
+void (*g_lookupHook)(const char* name) = nullptr;
+
+}  // namespace
+
+void ResourceList::SetLookupHook(void (*hook)(const char* name))
+{
+    g_lookupHook = hook;
+}
+
 ResourceEntry* ResourceList::FindByName(const char* name) const
 {
     if (!name)
         return nullptr;
+    if (g_lookupHook)
+        g_lookupHook(name);
     int32_t hash = static_cast<int32_t>(HashName(name));
     for (int i = 0; i < entries_.Count(); ++i) {
         ResourceEntry* entry = Get(i);

@@ -23,6 +23,9 @@ public:
     ResourceEntry* GetLast() const { return Get(entries_.Count() - 1); }
     void RemoveAt(int index);
     ResourceEntry* FindByName(const char* name) const;
+    // Told every name FindByName is asked for (null: none), for checks that take away, in turn,
+    // each set the code looks for.
+    static void SetLookupHook(void (*hook)(const char* name));
     // The set a screen asks for by name. One that no script read into the list declares is damage
     // of those scripts (a script cut short loses its last sets): the failure names them. A list
     // that no script filled answers null without a failure.

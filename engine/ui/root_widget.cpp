@@ -94,6 +94,14 @@ void RootWidget::OnWidgetLack(const char* file, DialogWidget* needer, const char
     OnDialogWidgetLack(LoadResult::Failed(file, reason), needer->GetName());
 }
 
+void RootWidget::DialogSetUpFailed(const LoadResult& why, DialogWidget* dialog)
+{
+    if (dialog && dialog != this)
+        OnDialogWidgetLack(why, dialog->GetName());
+    else
+        KeepLoadFailure(why);
+}
+
 void RootWidget::LayoutLacks(const char* file, const char* name)
 {
     char reason[120];

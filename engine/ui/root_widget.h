@@ -27,6 +27,9 @@ public:
     void KeepLoadFailure(const LoadResult& why);
     // What the layout file (as its pack names it) lacks that the screen asked for by name.
     void LayoutLacks(const char* file, const char* name);
+    // What a widget of the dialog under the screen could not load (a sprite set, a text): the
+    // dialog's set-up failed and it does not open, said as a widget its layout lacks is.
+    void DialogSetUpFailed(const LoadResult& why, DialogWidget* dialog);
 
     void ClearHistory();
     bool AlignBackground();

@@ -104,11 +104,15 @@ bool ScriptWidget::Loaded(const LoadResult& why)
 {
     if (why.ok())
         return true;
+    // The dialog under the screen whose set-up this is, if any, answers for it.
+    DialogWidget* dialog = nullptr;
     for (Widget* widget = this; widget; widget = widget->GetParent()) {
         if (auto* root = dynamic_cast<RootWidget*>(widget)) {
-            root->KeepLoadFailure(why);
+            root->DialogSetUpFailed(why, dialog);
             break;
         }
+        if (auto* inside = dynamic_cast<DialogWidget*>(widget))
+            dialog = inside;
     }
     return false;
 }

@@ -56,7 +56,8 @@ public:
 
     virtual bool Init();
     // Hands why one of this widget's files failed to the screen being built, which names the first
-    // such failure; true when the load went well.
+    // such failure, or to the screen over a dialog being opened, which says that dialog's set-up
+    // failed; true when the load went well.
     bool Loaded(const LoadResult& why);
     virtual bool IsFocusable() { return false; }
     virtual bool IsButton() { return false; }

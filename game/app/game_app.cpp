@@ -129,7 +129,7 @@ bool GameApp::Init(int width, int height)
 {
     renderer_ = new (std::nothrow) TrigTable(this, kRendererSteps);
     if (!renderer_ || !renderer_->Build()) {
-        TellPlayer("cannot make the tables of turned pictures: no memory left; %s.", kCannotStart);
+        TellPlayer("cannot make the tables of turned pictures: no memory left; %s.", CannotStart().CStr());
         return false;
     }
     renderer_->SetDrawMode(2);
@@ -143,7 +143,7 @@ bool GameApp::Init(int width, int height)
 
     resumeStore_ = new (std::nothrow) SaveFileHolder(this);
     if (!resumeStore_) {
-        TellPlayer("cannot make the store of saved games: no memory left; %s.", kCannotStart);
+        TellPlayer("cannot make the store of saved games: no memory left; %s.", CannotStart().CStr());
         return false;
     }
     String resumePath = Joined(GetSaveDirectory(), "saveresume.dat");
@@ -153,18 +153,18 @@ bool GameApp::Init(int width, int height)
     spriteList_ = new (std::nothrow) ResourceList(this, kSpriteListGrowStep);
     LoadResult why = spriteList_ ? LoadSpriteScripts() : LoadResult::Failed("ui\\sprites.txt", "no memory left");
     if (why.failed()) {
-        ReportLoadFailure("sprite scripts", why, kCannotStart);
+        ReportLoadFailure("sprite scripts", why, CannotStart().CStr());
         return false;
     }
 
     soundBank_ = new (std::nothrow) SoundBank(this);
     if (!soundBank_ || !soundBank_->LoadTable()) {
-        TellPlayer("cannot make the sound effects' table: no memory left; %s.", kCannotStart);
+        TellPlayer("cannot make the sound effects' table: no memory left; %s.", CannotStart().CStr());
         return false;
     }
 
     if (!levelTables_.Build()) {
-        TellPlayer("cannot make the tables of levels: no memory left; %s.", kCannotStart);
+        TellPlayer("cannot make the tables of levels: no memory left; %s.", CannotStart().CStr());
         return false;
     }
 
@@ -367,16 +367,22 @@ LoadResult GameApp::LoadMusic()
     return sound->LoadMusic(path.CStr()).why;
 }
 
-bool GameApp::AcquireSprite(ResourceEntry*& slot, const char* name)
+LoadResult GameApp::RequireSprite(ResourceEntry*& slot, const char* name)
 {
     slot = nullptr;
     if (!spriteList_)
-        return false;
+        return LoadResult();
     LoadedValue<ResourceEntry*> found = spriteList_->Require(name);
     LoadResult why = found.value ? found.value->Load() : found.why;
     // A set that did not load holds no reference, so the slot must not claim one.
     if (found.value && why.ok())
         slot = found.value;
+    return why;
+}
+
+bool GameApp::AcquireSprite(ResourceEntry*& slot, const char* name)
+{
+    LoadResult why = RequireSprite(slot, name);
     if (why.failed()) {
         if (!makingScreen_)
             TellOnce("sprite set", why);

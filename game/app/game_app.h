@@ -90,6 +90,10 @@ public:
     // A set the scripts lack, or one whose files fail, is that file's damage: kept for the screen
     // being made to name when it cannot be made, and said once when it goes on without the set.
     bool AcquireSprite(ResourceEntry*& slot, const char* name);
+    // As AcquireSprite, saying nothing: why it failed is the caller's to pass on (a dialog's widget
+    // hands it to the screen, which says the dialog cannot open). Ok with no set where no sprite
+    // script filled the list.
+    LoadResult RequireSprite(ResourceEntry*& slot, const char* name);
     void ReleaseSprite(ResourceEntry*& slot);
     void DestroyScreens();
 

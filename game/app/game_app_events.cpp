@@ -298,7 +298,7 @@ bool GameApp::ShowLoader()
         // A loader whose files are there but damaged ends the run; without them, or without a
         // loader that can be made, the menu comes at once.
         if (!why.IsMissing() && !why.IsUnmade()) {
-            ReportLoadFailure("loading screen", why, kCannotStart);
+            ReportLoadFailure("loading screen", why, CannotStart().CStr());
             FailStart();
             return false;
         }
@@ -317,7 +317,8 @@ bool GameApp::ShowStartMenu()
     if (why.failed()) {
         // Without its menu the game has nowhere to go: the run ends as a failure, and one that
         // never reached its menu is a start that failed.
-        const char* then = menuShown_ ? kCannotGoOn : kCannotStart;
+        const String cannotStart = CannotStart();
+        const char* then = menuShown_ ? kCannotGoOn : cannotStart.CStr();
         if (why.IsUnmade())
             TellPlayer("cannot build the start menu: it could not be made; %s.", then);
         else

@@ -272,7 +272,8 @@ bool TickBox::Init()
     if (!CheckBoxWidget::Init())
         return false;
     GameApp* app = GetGameApp();
-    return app && app->AcquireSprite(underline_, "tick_ul_1") && app->AcquireSprite(underlineEnd_, "tick_ul_2");
+    return app && Loaded(app->RequireSprite(underline_, "tick_ul_1")) && underline_ &&
+           Loaded(app->RequireSprite(underlineEnd_, "tick_ul_2")) && underlineEnd_;
 }
 
 void TickBox::Draw()

@@ -9,6 +9,7 @@
 #include "engine/core/file_failures.h"
 #include "engine/core/strings.h"
 #include "game/app/game_app.h"
+#include "game/play/difficulty.h"
 #include "game/tables/progression.h"
 
 namespace {
@@ -45,6 +46,10 @@ bool Fits(const PlayerRecord& player, int mode, const RecordHead& head)
         return true;
     const int32_t screen = head.words[0];
     if (mode == 0 ? screen == kScreenIdGauntletMap : IsAdventureScreen(screen))
+        return false;
+    // A gauntlet's board is played on the map its profile names: a map word outside the tables
+    // leaves it none, and no file of the packs is at fault.
+    if (mode == 1 && screen == kScreenIdGameplay && CurrentLevelMap(true, player.progress[1]) < 0)
         return false;
     const int32_t level = head.words[1];
     if (screen != kScreenIdGameplay || head.wordCount < 2 || level < 1 || (mode == 0 && level > kAdventureStageCount))
@@ -101,12 +106,15 @@ void DetailOfUnfit(char* out, size_t size, const char* store, const RecordHead& 
                    const PlayerRecord& profile)
 {
     const int key = record.id & 1;
+    char map[32] = "";
+    if (key == 1)
+        snprintf(map, sizeof map, " on map %d", profile.progress[1].gauntletMap);
     snprintf(out, size,
              "%s: the record under key %d (\"%s\", screen %d, level %d, %d bytes) does not fit player %d (id %d), "
-             "whose %s stands at %d",
+             "whose %s stands at %d%s",
              store, record.id, record.name, record.wordCount > 0 ? record.words[0] : 0,
              record.wordCount > 1 ? record.words[1] : 0, record.size, player + 1, profile.id, ResumeModeWord(key),
-             profile.progress[key].stage);
+             profile.progress[key].stage, map);
 }
 
 void SayUnfitAtStart(const UnmatchedSaves& found, ProfileStore& profiles, const ShownName& store)

@@ -71,7 +71,7 @@ void LoaderScreen::Fail(const char* what, const char* name, const LoadResult& wh
 {
     String subject;
     subject.Format("%s%s%s", what, name ? " " : "", name ? name : "");
-    ReportLoadFailure(subject.CStr(), why, kCannotStart);
+    ReportLoadFailure(subject.CStr(), why, CannotStart().CStr());
     if (application_)
         application_->FailStart();
 }

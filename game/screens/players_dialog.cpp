@@ -38,8 +38,9 @@ bool PlayersDialog::Init()
     }
     GameApp* app = GetGameApp();
     ResourceList* sprites = app ? app->GetSpriteList() : nullptr;
-    tick_ = sprites ? sprites->FindByName("tick") : nullptr;
-    if (!tick_)
+    LoadedValue<ResourceEntry*> tick = sprites ? sprites->Require("tick") : LoadedValue<ResourceEntry*>{};
+    tick_ = tick.value;
+    if (!Loaded(tick.why) || !tick_)
         return false;
     Refresh();
     return true;

@@ -73,19 +73,22 @@ DialogSaves SavesForDialog(const std::string& dialog)
     return DialogSaves::kOnePlayer;
 }
 
-bool OpenPlayersDialog(ScriptedGame& game, const std::string& dialog, std::vector<std::string>* looked)
+bool OpenPlayersDialog(ScriptedGame& game, const std::string& dialog, std::vector<std::string>* looked,
+                       std::vector<std::string>* sets)
 {
     const DialogRoute* route = RouteTo(dialog);
     if (!route || !ToStart(game, *route))
         return false;
     if (dialog == "dlg_same_name" && game.TextOf("txtName") != kLaidName)
         game.Type(kLaidName);
-    std::unique_ptr<LookedUp> asked(looked ? new LookedUp() : nullptr);
+    std::unique_ptr<LookedUp> asked(looked || sets ? new LookedUp() : nullptr);
     const bool tapped = game.TapWidget(route->button);
     const bool open =
         tapped && game.WaitUntil([&] { return DialogAtRest(game, dialog.c_str()) || !game.Running(); }, kOpenFrames) &&
         game.Running();
-    if (open && asked)
+    if (open && looked)
         *looked = asked->Under(game.OpenDialog());
+    if (open && sets)
+        *sets = asked->Sets();
     return open;
 }

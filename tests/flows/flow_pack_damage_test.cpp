@@ -224,8 +224,9 @@ private:
     // The second try from the menu, where the first was turned back there.
     std::string againLeft_;
     std::vector<std::string> againBoxes_;
-    // A dialog's route on whole packs: the widgets of the dialog the code looked up as it opened.
-    std::vector<std::string> looked_;
+    // A dialog's route on whole packs: the widgets of the dialog and the sprite sets the code looked
+    // up as it opened.
+    std::vector<std::string> looked_, sets_;
 };
 
 bool RouteRun::Lay(const std::string& folder)
@@ -384,7 +385,8 @@ bool RouteRun::ToCheckpoint(ScriptedGame& game, const std::string& kind)
     if (kind == "menu" || kind == "dialogs")
         return game.MenuAtRest();
     if (kind == "dialog")
-        return OpenPlayersDialog(game, map_, whole_ && looked_.empty() ? &looked_ : nullptr);
+        return OpenPlayersDialog(game, map_, whole_ && looked_.empty() ? &looked_ : nullptr,
+                                 whole_ && sets_.empty() ? &sets_ : nullptr);
     if (kind == "help" || kind == "about") {
         const int slot = kind == "help" ? kSlotHelp : kSlotAbout;
         auto page = [&] { return game.Screen<GameScreen>(slot) && game.CanTap("btn_help_ok"); };
@@ -553,6 +555,8 @@ void RouteRun::WriteFacts(const std::string& path) const
         out << "again_box " << OneLine(box) << '\n';
     for (const std::string& name : looked_)
         out << "looked " << name << '\n';
+    for (const std::string& name : sets_)
+        out << "set " << name << '\n';
     if (kind_ == "dialogs") {
         for (const DialogUse& use : kPlayersDialogs)
             out << (HasDialogRoute(use.dialog) ? "dialog " : "failure no route to ") << use.dialog << '\n';

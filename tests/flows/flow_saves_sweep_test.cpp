@@ -42,15 +42,16 @@ constexpr int kStageFrames = 30000;
 const char* const kFiles[] = {"global.opt", "saveresume.dat"};
 const char* const kModes[] = {"adventure", "gauntlet"};
 
-// The saves of three players as the game left them after play.
-enum class Played { kDeepInATemple, kFirstStageAndGauntlet, kGauntletAtLevelFive };
+// The saves of three profiles as the game left them after play; the third holds two players, the
+// second of them added through the players dialog and playing, the first with no saved game.
+enum class Played { kDeepInATemple, kFirstStageAndGauntlet, kSecondPlayersGauntlet };
 
 std::string PlayedName(Played played)
 {
     switch (played) {
     case Played::kDeepInATemple: return "deep_in_a_temple";
     case Played::kFirstStageAndGauntlet: return "first_stage_and_gauntlet";
-    case Played::kGauntletAtLevelFive: return "gauntlet_at_level_five";
+    case Played::kSecondPlayersGauntlet: return "second_players_gauntlet_at_level_five";
     }
     return "";
 }
@@ -116,6 +117,17 @@ bool PlayGauntletTo(ScriptedGame& game, int level)
     return stage_play::PlayUntil(game, bot, reached, 20 * kStageFrames) && ScoreOnBoard(game, 5, 150);
 }
 
+// A player added as a player adds one, through the players dialog's first free row: the one in use
+// from then on.
+bool AddPlayer(ScriptedGame& game, const char* name)
+{
+    if (!OpenBy(game, "btn_change_player", "dlg_players") || !OpenBy(game, "btn_user_1", "dlg_EditPlayer"))
+        return false;
+    game.Type(name);
+    return CloseBy(game, "btnPlayerOK") && game.WaitUntil([&] { return game.MenuAtRest(); }, 600) &&
+           game.Profiles()->GetPlayerCount() == 2;
+}
+
 // The pause menu's way back to the start menu, which saves the board.
 bool LeaveBoard(ScriptedGame& game)
 {
@@ -138,7 +150,9 @@ Saves MakeSaves(Played played, const FlowFolder& folder)
     case Played::kFirstStageAndGauntlet:
         made = made && PlayAdventureTo(game, 1) && LeaveBoard(game) && PlayGauntletTo(game, 1);
         break;
-    case Played::kGauntletAtLevelFive: made = made && PlayGauntletTo(game, kGauntletLevel); break;
+    case Played::kSecondPlayersGauntlet:
+        made = made && AddPlayer(game, "TONAL") && PlayGauntletTo(game, kGauntletLevel);
+        break;
     }
     game.Close();
     made = game.WaitUntil([&] { return !game.Running(); }, 600) && made;
@@ -154,6 +168,7 @@ struct Field {
     size_t at, size;
     bool consulted = true;  // read by the start or by a Continue; the others are counts and names shown
     bool keys = false;      // what a player's saved games are keyed and matched by
+    int slot = -1;          // the player's index, for a field of a player's slot
 };
 
 int32_t Word(const std::string& bytes, size_t at)
@@ -230,12 +245,18 @@ size_t SlotBytes()
     return archive.Succeeded() ? static_cast<size_t>(file.Tell()) : 0;
 }
 
-// global.opt's player count, current player and the slots of the players in use. The engine's
-// settings come first, then the game block's version word, count and current player, then the slots.
+// Where global.opt's player count lies: the engine's settings come first, then the game block's
+// version word, count and current player, then the slots.
+size_t PlayerCountAt()
+{
+    return SettingsBytes() + 4;
+}
+
+// global.opt's player count, current player and the slots of the players in use.
 std::vector<Field> OptionFields(const std::string& options)
 {
     const size_t slot = SlotBytes();
-    const size_t count = SettingsBytes() + 4;
+    const size_t count = PlayerCountAt();
     std::vector<Field> fields{{"the player count", count, 4, true, true}, {"the current player", count + 4, 4, true, true}};
     // A slot as PlayerRecord::Serialize writes it.
     const std::vector<Field> progress{
@@ -264,6 +285,7 @@ std::vector<Field> OptionFields(const std::string& options)
         for (Field span : spans) {
             span.name = "player " + std::to_string(i + 1) + "'s " + span.name;
             span.at = at;
+            span.slot = i;
             at += span.size;
             fields.push_back(span);
         }
@@ -324,6 +346,9 @@ struct ModeSeen {
 
 struct Seen {
     bool menu = true;  // each start reached the menu
+    int player = -1;   // the index of the player in use at the first menu, and the name and id
+    std::string playerName;
+    int32_t playerId = -1;
     ModeSeen mode[2];
     std::vector<std::string> boxes;
     std::string options, store;
@@ -425,6 +450,13 @@ Seen Play(const FlowFolder& folder, const Saves& laid, const Boards& boards)
     Seen seen;
     testing::internal::CaptureStderr();
     std::unique_ptr<ScriptedGame> game = AtMenu(folder, &seen.menu);
+    if (ProfileStore* profiles = seen.menu ? game->Profiles() : nullptr) {
+        String name;
+        seen.player = profiles->GetCurrentIndex();
+        profiles->GetPlayerName(seen.player, name);
+        seen.playerName = name.CStr() ? name.CStr() : "";
+        seen.playerId = game->Player() ? game->Player()->id : -1;
+    }
     for (int mode : {0, 1}) {
         if (seen.menu)
             seen.mode[mode] = ContinueMode(*game, mode, boards);
@@ -480,11 +512,40 @@ std::string StartOf(const FlowFolder& folder, const Saves& laid)
 
 // ---- the judgement ----
 
+// What the good saves' run brings with one of their players in use: the boards that player's
+// Continues bring back, and the players' keys the run itself moves.
+struct Expected {
+    std::string name;
+    Boards boards;
+    std::vector<std::string> runMoves;
+};
+
 struct Laid {
     Saves good, harmed;
-    Boards boards;
-    std::vector<std::string> runMoves;  // the players' keys the good saves' run itself moves
+    int current = 0;                // the player in use in the good saves
+    std::vector<Expected> players;  // by index, the good saves as each player in use plays them
 };
+
+// The good saves with the player of the index in use, as global.opt's current player word says.
+Saves InUse(const Saves& good, int index)
+{
+    Saves saves = good;
+    const size_t at = PlayerCountAt() + 4;
+    for (size_t i = 0; i < 4 && at + i < saves.options.size(); ++i)
+        saves.options[at + i] = static_cast<char>(static_cast<uint32_t>(index) >> (8 * i));
+    return saves;
+}
+
+// What a case is judged against: another of the good saves' players in use (global.opt's current
+// player moved to them, read as it was) plays that player's game; else the player in use plays the
+// good saves' own.
+const Expected& ExpectedFor(const Laid& laid, const Seen& seen)
+{
+    if (seen.copies[0].empty() && seen.player >= 0 && seen.player < static_cast<int>(laid.players.size()) &&
+        laid.players[static_cast<size_t>(seen.player)].name == seen.playerName)
+        return laid.players[static_cast<size_t>(seen.player)];
+    return laid.players[static_cast<size_t>(laid.current)];
+}
 
 // The fields of the players' keys that differ between two global.opt files.
 std::vector<std::string> KeysMoved(const std::string& laid, const std::string& now)
@@ -522,17 +583,28 @@ struct Verdict {
     std::string end;
 };
 
+// What the game says of a saved game whose level or screen needs a file of the packs that cannot be
+// loaded; the sweep's packs are whole, so no box may say it.
+constexpr char kBlamesThePacks[] = "for when that file is whole";
+
 Verdict Judged(const Laid& laid, const Seen& seen)
 {
     const bool told = !seen.boxes.empty();
-    bool back = true, leftBehind = false, wrongMode = false;
+    bool packsBlamed = false;
+    for (const std::string& box : seen.boxes)
+        packsBlamed = packsBlamed || box.find(kBlamesThePacks) != std::string::npos;
+    const Expected& expected = ExpectedFor(laid, seen);
+    bool back = true, leftBehind = false, wrongMode = false, notTheirs = false;
     std::string modes;
     for (int mode : {0, 1}) {
         const ModeSeen& m = seen.mode[mode];
         wrongMode = wrongMode || m.came == Came::kOtherBoard;
-        if (laid.boards.frames[mode] < 0)
+        // Where the player in use has no board, a Continue plays on none.
+        if (expected.boards.frames[mode] < 0) {
+            notTheirs = notTheirs || m.came == Came::kBoardBack || m.came == Came::kStrangeBoard;
             continue;
-        const bool passed = m.came == Came::kFreshBoard && m.stage > laid.boards.level[mode] && !told;
+        }
+        const bool passed = m.came == Came::kFreshBoard && m.stage > expected.boards.level[mode] && !told;
         leftBehind = leftBehind || passed;
         back = back && (m.came == Came::kBoardBack || passed);
         modes += std::string("; ") + kModes[mode] + ": " + (m.offered ? "" : "no Continue, ") + CameName(m.came);
@@ -541,9 +613,12 @@ Verdict Judged(const Laid& laid, const Seen& seen)
                                seen.copies[0].end();
     bool playersKept = true;
     for (const std::string& moved : KeysMoved(laid.harmed.options, seen.options))
-        playersKept = playersKept && std::find(laid.runMoves.begin(), laid.runMoves.end(), moved) != laid.runMoves.end();
+        playersKept = playersKept && std::find(expected.runMoves.begin(), expected.runMoves.end(), moved) !=
+                                         expected.runMoves.end();
     const bool recordsKept = RecordsKept(laid.harmed, seen);
-    if (seen.menu && !wrongMode) {
+    if (seen.menu && !wrongMode && !notTheirs && !packsBlamed) {
+        if (back && expected.boards.frames[0] < 0 && expected.boards.frames[1] < 0)
+            return {true, "another player's game, with no board of theirs"};
         if (back)
             return {true, leftBehind ? "a stage past its board played" : "the boards back"};
         if (told && recordsKept && optionsCopied)
@@ -552,7 +627,9 @@ Verdict Judged(const Laid& laid, const Seen& seen)
             return {true, seen.copies[1].empty() ? "told, both kept" : "told, a copy of the store kept"};
     }
     return {false, std::string(seen.menu ? "" : "the menu never came; ") + (told ? "told" : "silent") + modes +
-                       (wrongMode ? "; a board played in the other mode" : "") + (recordsKept ? "" : "; a saved game lost") +
+                       (wrongMode ? "; a board played in the other mode" : "") +
+                       (notTheirs ? "; a board played that is not the player's" : "") +
+                       (packsBlamed ? "; the whole packs blamed" : "") + (recordsKept ? "" : "; a saved game lost") +
                        (playersKept || optionsCopied ? "" : "; the players changed")};
 }
 
@@ -577,13 +654,14 @@ constexpr bool kSanitized = false;
 #endif
 
 // The suite's sample: the low byte of each field, set to each value where the saves consult the
-// field and to one, in turn, elsewhere. The sanitizer build, many times slower, takes one value of
-// the consulted fields only.
-bool Sampled(const Field& field, size_t at, size_t value, size_t values, size_t turn)
+// field and to one, in turn, elsewhere; of a player not in use, only the fields that key and match
+// the saved games. The sanitizer build, many times slower, takes one value of the consulted fields
+// only.
+bool Sampled(const Field& field, int current, size_t at, size_t value, size_t values, size_t turn)
 {
     if (FullSweep())
         return true;
-    if (at != field.at || (kSanitized && !field.consulted))
+    if (at != field.at || (kSanitized && !field.consulted) || (field.slot >= 0 && field.slot != current && !field.keys))
         return false;
     return (field.consulted && !kSanitized) || value == turn % values;
 }
@@ -601,24 +679,37 @@ TEST_P(SavesSweep, NoByteLosesOrHidesASavedBoardInSilence)
     std::vector<Field> fields[2] = {OptionFields(laid.good.options), {}};
     ASSERT_TRUE(ReadStore(laid.good.store, &records, &fields[1]));
 
-    // The good saves: their boards as their Continues bring them back, which the second run checks.
-    laid.harmed = laid.good;
-    Seen good = Play(folder, laid.good, laid.boards);
+    // The good saves with each of their players in use: the boards under that player's keys as its
+    // Continues bring them back, which a second run checks, and the players' keys the run moves.
+    const int players = std::clamp(Word(laid.good.options, PlayerCountAt()), 0, kMaxPlayers);
+    laid.current = Word(laid.good.options, PlayerCountAt() + 4);
+    ASSERT_TRUE(laid.current >= 0 && laid.current < players);
+    laid.players.resize(static_cast<size_t>(players));
     std::string saved;
-    for (const Record& record : records) {
-        const int mode = record.key & 1;
-        if (Word(record.data, 0) == kScreenIdGameplay) {
-            laid.boards.frames[mode] = good.mode[mode].frames;
-            laid.boards.level[mode] = good.mode[mode].stage;
-            EXPECT_GT(good.mode[mode].frames, 0) << kModes[mode] << "'s board not brought back";
-        }
+    for (const Record& record : records)
         saved += " key " + std::to_string(record.key) + " \"" + record.name + "\" screen " +
-                std::to_string(Word(record.data, 0)) + " level " + std::to_string(Word(record.data, 4)) + ";";
+                 std::to_string(Word(record.data, 0)) + " level " + std::to_string(Word(record.data, 4)) + ";";
+    for (int index = 0; index < players; ++index) {
+        Expected& expected = laid.players[static_cast<size_t>(index)];
+        laid.harmed = InUse(laid.good, index);
+        Seen seen = Play(folder, laid.harmed, expected.boards);
+        expected.name = seen.playerName;
+        for (const Record& record : records) {
+            const int mode = record.key & 1;
+            if (record.key == GameApp::ResumeKey(seen.playerId, mode) && Word(record.data, 0) == kScreenIdGameplay) {
+                expected.boards.frames[mode] = seen.mode[mode].frames;
+                expected.boards.level[mode] = seen.mode[mode].stage;
+                EXPECT_GT(seen.mode[mode].frames, 0) << expected.name << "'s " << kModes[mode] << " not brought back";
+            }
+        }
+        seen = Play(folder, laid.harmed, expected.boards);
+        expected.runMoves = KeysMoved(laid.harmed.options, seen.options);
+        const bool boards = expected.boards.frames[0] >= 0 || expected.boards.frames[1] >= 0;
+        ASSERT_EQ(Judged(laid, seen).end, boards ? "the boards back" : "another player's game, with no board of theirs")
+            << expected.name;
     }
-    EXPECT_NE(laid.boards.frames[0], laid.boards.frames[1]);
-    good = Play(folder, laid.good, laid.boards);
-    laid.runMoves = KeysMoved(laid.good.options, good.options);
-    ASSERT_EQ(Judged(laid, good).end, "the boards back");
+    const Boards& boards = laid.players[static_cast<size_t>(laid.current)].boards;
+    EXPECT_NE(boards.frames[0], boards.frames[1]);
     const std::string goodStart = StartOf(folder, laid.good);
 
     // What happened, grouped by file, field, value and outcome, with the offsets met.
@@ -632,7 +723,7 @@ TEST_P(SavesSweep, NoByteLosesOrHidesASavedBoardInSilence)
             for (size_t at = field.at; at < field.at + field.size; ++at) {
                 const std::vector<Value> values = WrongValues(static_cast<uint8_t>(bytes[at]));
                 for (size_t v = 0; v < values.size(); ++v) {
-                    if (!Sampled(field, at, v, values.size(), turn))
+                    if (!Sampled(field, laid.current, at, v, values.size(), turn))
                         continue;
                     ++cases;
                     laid.harmed = laid.good;
@@ -643,7 +734,7 @@ TEST_P(SavesSweep, NoByteLosesOrHidesASavedBoardInSilence)
                     if (asGood && FullSweep())
                         continue;
                     ++playedOn;
-                    const Verdict verdict = Judged(laid, Play(folder, laid.harmed, laid.boards));
+                    const Verdict verdict = Judged(laid, Play(folder, laid.harmed, boards));
                     ++ends[verdict.ok ? verdict.end : "failed"];
                     if (verdict.ok)
                         continue;
@@ -668,7 +759,7 @@ TEST_P(SavesSweep, NoByteLosesOrHidesASavedBoardInSilence)
 
 INSTANTIATE_TEST_SUITE_P(Played, SavesSweep,
                          ::testing::Values(Played::kDeepInATemple, Played::kFirstStageAndGauntlet,
-                                           Played::kGauntletAtLevelFive),
+                                           Played::kSecondPlayersGauntlet),
                          [](const auto& info) { return PlayedName(info.param); });
 
 }  // namespace

@@ -106,7 +106,7 @@ def read_facts(work):
     path = os.path.join(work, "facts.txt")
     if not os.path.exists(path):
         return None
-    facts = {"box": [], "again_box": [], "looked": [], "dialog": []}
+    facts = {"box": [], "again_box": [], "looked": [], "set": [], "dialog": []}
     for line in open(path, encoding="utf-8", errors="replace").read().splitlines():
         key, _, value = line.partition(" ")
         if key in facts:
@@ -297,7 +297,8 @@ def main(argv):
                 started = time.monotonic()
             found, runs, cpu = lacking_widgets.check_size(runner, size, number == 0, jobs, TIMEOUT)
             findings += found
-            figures.append(f"{size}: {runs} layouts lacking a widget the code looks up or a whole dialog, "
+            figures.append(f"{size}: {runs} layouts lacking a widget the code looks up or a whole dialog, or sprite scripts "
+                           f"lacking a set a dialog looks up, "
                            f"{time.monotonic() - started:.0f} s wall, {cpu:.0f} s CPU")
     finally:
         shutil.rmtree(scratch, ignore_errors=True)

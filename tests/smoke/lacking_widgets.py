@@ -1,12 +1,14 @@
 """The damaged-pack check of the dialogs the player opens and of the screens, run by
 damaged_play.py: a size's keloui.txt lacking, in turn, each widget the code looked up while a
 dialog opened or on the way to a screen on whole packs (at the first size) and each whole dialog
-(at every size), stored with a right CRC, and the scripted player taking the way there. A case
-fails when the dialog or screen neither opens nor says the layout's damage (keloui.txt, named in
-the box and on stderr), each time the player asks for it; when the player is left anywhere but
-where they asked; when the saves change; on a crash or a hang. The dialogs are the game's own list
-of those the player opens, and the widgets what the code looked for, so no list of them is
-written here."""
+(at every size), and the sprite script that declares it lacking, in turn, each sprite set the code
+looked up while a dialog opened (at the first size, each set in the first dialog that looks it
+up), stored with a right CRC, and the scripted
+player taking the way there. A case fails when the dialog or screen neither opens nor says the
+damaged file's damage (keloui.txt or the sprite script, named in the box and on stderr), each time
+the player asks for it; when the player is left anywhere but where they asked; when the saves
+change; on a crash or a hang. The dialogs are the game's own list of those the player opens, and
+the widgets and sets what the code looked for, so no list of them is written here."""
 import concurrent.futures
 import os
 import re
@@ -29,6 +31,18 @@ def lacking(text, name):
     """The layout text without the description of the name, or None when it describes none."""
     line = re.search(r'^\w+: "' + re.escape(name) + r'"(?=\r?$)', text, re.M)
     return without_block(text, line.group(0)) if line else None
+
+
+def declaring(entries, name):
+    """(entry, its text without the set's block) of the sprite script that declares the set, or
+    None."""
+    for entry, data in entries.items():
+        if entry.endswith(".txt"):
+            text = data.decode("utf-8", errors="replace")
+            damaged = without_block(text, f"set = {name}")
+            if damaged is not None:
+                return entry, damaged
+    return None
 
 
 def judge(spelled, screen, status, facts, err, timeout):
@@ -77,8 +91,9 @@ def check_size(runner, size, first, jobs, timeout):
 def check_with(runner, pool, size, first, timeout):
     common = os.path.join(runner.packs_dir, "_game_common.pak")
     records = raw_records(common)
+    entries = contents(common)
     entry = layout_entry(size)
-    text = contents(common)[entry].decode("utf-8")
+    text = entries[entry].decode("utf-8")
     cpu = 0.0
     findings = []
     status, listed, _, err, seconds = runner.run(size, "dialogs")
@@ -88,6 +103,7 @@ def check_with(runner, pool, size, first, timeout):
                  f"saying {err.strip()[-300:]!r}")], 0, cpu
     routes = [f"dialog {dialog}" for dialog in listed["dialog"]] + (SCREENS if first else [])
     cases = []
+    sets_met = set()
     for route, (status, facts, _, err, seconds) in zip(routes, pool.map(lambda route: runner.run(size, route),
                                                                          routes)):
         cpu += seconds
@@ -100,19 +116,31 @@ def check_with(runner, pool, size, first, timeout):
             cases.append((route, dialog))
         if first:
             cases += [(route, widget) for widget in facts["looked"]]
-    spelled = entry.replace("/", "\\")
+            # Each set once, in the first dialog that looks it up: every dialog's widgets load their
+            # sets alike, so a set shared by many dialogs (a panel's pieces) needs one of them.
+            for name in facts["set"] if dialog else []:
+                if name not in sets_met:
+                    sets_met.add(name)
+                    cases.append((route, f"set {name}"))
 
     def one(case):
         route, name = case
-        damaged_text = lacking(text, name)
-        if damaged_text is None:
-            return case, [("no block", f"{entry} describes no {name}")], 0.0
+        if name.startswith("set "):
+            script = declaring(entries, name[len("set "):])
+            if script is None:
+                return case, "the sprite scripts", [("no block", f"no sprite script declares {name}")], 0.0
+            changed, damaged_text = script
+        else:
+            changed, damaged_text = entry, lacking(text, name)
+            if damaged_text is None:
+                return case, entry, [("no block", f"{entry} describes no {name}")], 0.0
         damaged = runner.scratch_file()
-        write_pack(damaged, records, {entry: stored(damaged_text.encode("utf-8"))})
+        write_pack(damaged, records, {changed: stored(damaged_text.encode("utf-8"))})
         status, facts, _, err, seconds = runner.run(size, route, (damaged, "_game_common.pak"))
-        return case, judge(spelled, not route.startswith("dialog "), status, facts, err, timeout), seconds
+        spelled = changed.replace("/", "\\")
+        return case, spelled, judge(spelled, not route.startswith("dialog "), status, facts, err, timeout), seconds
 
-    for (route, name), found, seconds in pool.map(one, cases):
+    for (route, name), spelled, found, seconds in pool.map(one, cases):
         cpu += seconds
         lacks = "the whole dialog" if route == f"dialog {name}" else name
         findings += [(kind, size, route, route.split(" ")[0], f"{spelled} lacking {lacks}", what)

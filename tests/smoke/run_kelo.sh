@@ -111,6 +111,27 @@ run_damaged() {  # case pack said [junk | drop NAME | garble NAME | bomb NAME...
     rm -rf "$dir"
 }
 
+# Without a pack again, on saves whose global.opt is cut short: the start sets it aside before the
+# pack fails, so the failed start's box names the copy and says nothing else is changed (never that
+# the saves are left as they were), and no new global.opt is written.
+run_damaged_options() {
+    local dir="$work/cut_options" code
+    copy_program "$dir"
+    rm -f "$dir/_game_800x480.pak"
+    mkdir -p "$dir/save"
+    head -c 100 "$work/saves/global.opt" >"$dir/cut.opt"
+    cp "$dir/cut.opt" "$dir/save/global.opt"
+    KELO_HEADLESS=1 KELO_FRAMES=1000 KELO_SAVE_DIR="$dir/save" timeout 120 "$dir/kelo" 2>"$dir/said.txt"
+    code=$?
+    [ $code -eq 1 ] || { echo "global.opt cut: kelo ended with $code"; return 1; }
+    cmp -s "$dir/save/global.opt.bad" "$dir/cut.opt" && [ ! -e "$dir/save/global.opt" ] ||
+        { echo "global.opt cut: not set aside as it was: $(ls "$dir/save")"; return 1; }
+    grep -q 'cannot start without it; global.opt, which could not be read, is kept as global.opt.bad' "$dir/said.txt" &&
+        ! grep -q 'left as they were' "$dir/said.txt" ||
+        { echo "global.opt cut: the failed start did not name its copy"; cat "$dir/said.txt"; return 1; }
+    rm -rf "$dir"
+}
+
 case "$mode" in
 damaged)
     # The saves a first start writes, for the damaged runs on saves.
@@ -145,6 +166,7 @@ damaged)
         'ui\ui_800x480\keloui.txt in _game_common.pak beside the program: damaged in its pack, or too large' \
         bomb ui/ui_800x480/keloui.txt || exit 1
     run_damaged no_pack _game_800x480.pak '_game_800x480.pak beside the program: No such file or directory' || exit 1
+    run_damaged_options || exit 1
     run_damaged junk_pack _game_common.pak '_game_common.pak beside the program: not a pack' junk || exit 1
     ;;
 headless)

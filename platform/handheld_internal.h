@@ -60,6 +60,10 @@ constexpr int kDisplayLostStatus = 1;
 void EndSessionIfDisplayLost();
 // True once the display is lost: no message box is shown, and nothing wakes the desktop's events.
 bool SessionEnded();
+// A signal ended the session (a logout, a closed terminal, a kill): the close runs as the window's
+// does, but no box is shown from then on, for nobody is left to answer it; stderr has its text.
+void NoteSessionClosing();
+bool SessionClosing();
 // The threads other than the main one that met the lost display and wait on the main thread's save.
 int ThreadsAwaitingTheSave();
 // Ends the message boxes the program shows: children forked from it that run its own image.

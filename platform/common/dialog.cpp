@@ -9,8 +9,8 @@ int MessageBox(HWND, const char* text, const char* caption, UINT)
         text = "";
     if (!caption)
         caption = "";
-    // The session is over: there is no display left to show a box on.
-    if (platform_internal::SessionEnded())
+    // The session is over: there is no display left to show a box on, or nobody left to answer one.
+    if (platform_internal::SessionEnded() || platform_internal::SessionClosing())
         return IDOK;
     return platform_internal::Backend().dialog.showMessage(text, caption);
 }

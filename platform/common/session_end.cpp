@@ -27,6 +27,8 @@ constexpr auto kWaitStep = std::chrono::milliseconds(5);
 bool (*g_save)() = nullptr;
 // The display is gone: no box is shown and nothing is pushed to the desktop's events.
 std::atomic<bool> g_lost{false};
+// A signal asked for the close: boxes go to stderr only.
+std::atomic<bool> g_closing{false};
 // The main thread has taken up the session's save.
 std::atomic<bool> g_saving{false};
 std::atomic<int> g_awaiting{0};
@@ -67,6 +69,16 @@ namespace platform_internal {
 bool SessionEnded()
 {
     return g_lost;
+}
+
+void NoteSessionClosing()
+{
+    g_closing = true;
+}
+
+bool SessionClosing()
+{
+    return g_closing;
 }
 
 // SDL shows a box in a child forked from the program, which waits for it. Only a child running the

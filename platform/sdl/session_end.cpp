@@ -49,6 +49,8 @@ void CloseOnSignals()
             continue;
         if (got <= 0)
             return;
+        // Before the close is asked for: a box the close would show after it is never waited on.
+        platform_internal::NoteSessionClosing();
         // Once the display is lost the main thread saves and ends the process by itself; a push
         // could wait for ever on SDL's wake-up lock, held by a thread that met the loss waking it.
         if (SDL_WasInit(SDL_INIT_EVENTS) && !platform_internal::SessionEnded()) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The session ends under the real program in a window: the terminal hangs up on the board
 # (SIGHUP), the X server goes away on the board, and again with a message box up, both go a few ms
-# apart (a logout) in either order, and the program alone is told to end (SIGTERM) with a box up.
+# apart (a logout) in either order, and the program alone is told to end (SIGTERM) with a box up
+# and where its close cannot save.
 # Each time the
 # program must end within seconds with the status the README gives, having saved as a window close
 # saves where it still could run, leaving no process of its own behind, and the next start must not
@@ -170,4 +171,13 @@ kill -TERM "$kelo_pid"
 wait_exit box_term 0 $ENDS_WITHIN || exit 1
 # shellcheck disable=SC2086
 left_clean box_term $forked || exit 1
+# Told to end where the close's own save cannot be written (a folder stands where global.opt goes):
+# the box that says so is not waited on, as nobody is left to answer it; stderr says it.
+start_kelo "$kelo" "$work" save_term || exit 1
+wait_for menu 180 $SCREEN_MENU || exit 1
+mv "$save/global.opt" "$work/options" && mkdir "$save/global.opt"
+kill -TERM "$kelo_pid"
+wait_exit save_term 0 $ENDS_WITHIN || exit 1
+grep -q "cannot be saved" "$work/kelo_save_term.txt" || { echo "the failed save was not said"; exit 1; }
+rmdir "$save/global.opt" && mv "$work/options" "$save/global.opt"
 echo "kelo ended with the session each time"

@@ -27,7 +27,6 @@ bool ClipRow(int& x, const T*& data, int& count, int width)
 }
 
 // The colour-key settings: pixels less opaque than the threshold become the key colour.
-constexpr int kColourKeyThreshold = 128;
 constexpr int kColourKeyRed = 255, kColourKeyGreen = 0, kColourKeyBlue = 255;
 
 int BytesForFormat(int format)

@@ -9,6 +9,9 @@
 class Application;
 struct DisplayProperties;
 
+// A keyed surface keeps the pixels at least this opaque and keys out the rest.
+constexpr int kColourKeyThreshold = 128;
+
 // Mirror flags of the blits.
 enum : int {
     kMirrorLeftRight = 1,

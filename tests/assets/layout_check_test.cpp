@@ -93,7 +93,7 @@ TEST_F(LayoutCheck, MeasuresAnUnderlineAgainstAButton)
     int left = 0, right = 0, top = 0;
     ASSERT_TRUE(mute->GetUnderline(left, right, top));
     const Box box = BoxOf(button);
-    button->SetRect(right + 1, top + 20, box.w, box.h);
+    button->SetRect(right, top, box.w, box.h);
     ::testing::TestPartResultArray failures;
     {
         ::testing::ScopedFakeTestPartResultReporter quiet(

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/graphics/font.h"
+#include "engine/graphics/resource_entry.h"
 #include "engine/graphics/surface.h"
 #include "engine/ui/button_widget.h"
 #include "engine/ui/image_widgets.h"
@@ -180,6 +181,8 @@ struct Piece {
     // How far the text's effect (a shadow, a border) reaches past its glyphs.
     EffectReach reach;
     bool line = false;
+    // The stone a button draws; nothing for the rest.
+    Box stone{0, 0, 0, 0};
 };
 
 std::string Describe(const Box& box)
@@ -260,6 +263,41 @@ void AddUnderline(GameApp* app, ScriptWidget* part, ScriptWidget* layer, std::ve
     pieces.push_back(piece);
 }
 
+// The stone a button draws at rest, centred on it: the pixels of its picture that a keyed draw
+// keeps, read through the picture's turn, as a text is measured by its glyphs' ink; its box where
+// it draws none.
+Box StoneOf(ScriptWidget* part)
+{
+    const Box box = BoxOf(part);
+    auto* button = dynamic_cast<ButtonWidget*>(part);
+    Surface* image = button && button->GetImage().entry ? button->GetImage().entry->GetFrame(0) : nullptr;
+    if (!image || image->GetWidth() <= 0 || image->GetHeight() <= 0)
+        return box;
+    const int w = image->GetWidth(), h = image->GetHeight();
+    int left = 0, top = 0, right = w, bottom = h;
+    const uint8_t* alpha = image->GetAlpha();
+    const uint16_t* pixels = image->GetPixels();
+    const bool keyed = image->IsColourKeyed() && pixels;
+    if (image->GetFormat() != 4 && (keyed || alpha)) {
+        left = w, top = h, right = 0, bottom = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const RawRect raw =
+                    MapLogicalRect(image->GetOrientation(), image->GetRawWidth(), image->GetRawHeight(), x, y, 1, 1);
+                const size_t at = size_t(raw.y) * size_t(image->GetRawWidth()) + size_t(raw.x);
+                if (keyed ? pixels[at] == image->GetColourKey() : alpha[at] < kColourKeyThreshold)
+                    continue;
+                left = std::min(left, x), right = std::max(right, x + 1);
+                top = std::min(top, y), bottom = std::max(bottom, y + 1);
+            }
+        if (right <= left)
+            return box;
+    }
+    Point centre;
+    button->GetCenter(centre);
+    return Box{centre.x - w / 2 + left, centre.y - h / 2 + top, right - left, bottom - top};
+}
+
 void Collect(GameApp* app, ScriptWidget* node, ScriptWidget* layer, std::vector<Piece>& pieces,
              std::vector<std::string>& findings)
 {
@@ -271,6 +309,8 @@ void Collect(GameApp* app, ScriptWidget* node, ScriptWidget* layer, std::vector<
         if (!dynamic_cast<TextWidget*>(part))
             pieces.push_back(
                 Piece{part->GetName() ? part->GetName() : "?", BoxOf(part), part, layer, false, 0, 0, 0, 0, {}});
+        if (dynamic_cast<ButtonWidget*>(part))
+            pieces.back().stone = StoneOf(part);
         AddTexts(part, layer, pieces, findings);
         AddUnderline(app, part, layer, pieces);
         Collect(app, part, part->IsDialog() ? part : layer, pieces, findings);
@@ -485,40 +525,56 @@ int ExpectLaidOut(GameApp* app, const std::string& where)
             finding(piece.name + " at " + Describe(seen) + " touches its underline at rows " + std::to_string(lineTop) +
                     ".." + std::to_string(lineBottom));
         // A text keeps clear of the buttons beside it, and further from the corner's close button,
-        // which stands over everything; so does a line drawn beside a widget.
-        const bool drawn = piece.text || piece.line;
+        // which stands over everything; so does a line drawn beside a widget, and a button.
+        const bool stone = !piece.text && !piece.line && dynamic_cast<ButtonWidget*>(piece.owner);
+        const bool drawn = piece.text || piece.line || stone;
+        const Box shown = stone ? piece.stone : seen;
         if (piece.text && hasExit && Grown(seen, cornerMargin).Overlaps(corner) && !whole.Inside(ink))
             finding(piece.name + " at " + Describe(seen) + " comes nearer the close button than " +
                     std::to_string(cornerMargin) + " px");
         for (size_t j = 0; drawn && j < pieces.size(); ++j) {
             const Piece& other = pieces[j];
-            if (!other.text && other.owner != piece.owner && other.layer == piece.layer &&
-                dynamic_cast<ButtonWidget*>(other.owner) && Grown(seen, margin).Overlaps(other.box))
-                finding(piece.name + " at " + Describe(seen) + " comes nearer " + other.name + " at " +
-                        Describe(other.box) + " than " + std::to_string(margin) + " px");
+            // What a button draws is its stone: a text or a line is measured against it, and a
+            // stone against the stones after it.
+            const bool button = !other.text && dynamic_cast<ButtonWidget*>(other.owner);
+            const Box& near = other.stone.w > 0 ? other.stone : other.box;
+            if (button && (!stone || (j > i && !other.line)) && other.owner != piece.owner &&
+                other.layer == piece.layer && Grown(shown, margin).Overlaps(near))
+                finding(piece.name + " at " + Describe(shown) + " comes nearer " + other.name + " at " +
+                        Describe(near) + " than " + std::to_string(margin) + " px");
         }
         // Inside a framed dialog, a text's ink and a line lie within the frame's inner line, and
-        // their ends, with the text's effect, keep a margin from its sides.
+        // their ends, with the text's effect, keep a margin from its sides; a button's stone keeps
+        // the margin it keeps from other stones.
         if (piece.layer != screen && !piece.layer->IsRoot()) {
             const Box inner = InnerOf(app, piece.layer);
-            const Box sides{inner.x + sideMargin, ink.y, inner.w - 2 * sideMargin, ink.h};
+            const Box rows = stone ? shown : ink;
+            const int side = stone ? margin : sideMargin;
+            const Box sides{inner.x + side, rows.y, inner.w - 2 * side, rows.h};
             if (!ink.Inside(inner))
                 finding(piece.name + " at " + Describe(ink) + " reaches past the frame of " + piece.layer->GetName() +
                         ", inside " + Describe(inner));
-            else if (drawn && !Box{seen.x, ink.y, seen.w, ink.h}.Inside(sides))
-                finding(piece.name + " at " + Describe(seen) + " ends nearer the sides of " +
-                        piece.layer->GetName() + "'s frame than " + std::to_string(sideMargin) + " px, inside " +
+            else if (drawn && !Box{shown.x, rows.y, shown.w, rows.h}.Inside(sides))
+                finding(piece.name + " at " + Describe(shown) + " ends nearer the sides of " +
+                        piece.layer->GetName() + "'s frame than " + std::to_string(side) + " px, inside " +
                         Describe(inner));
         }
-        // A text or a line on a panel the screen's picture paints stays inside it.
+        // A text, a line or a button on a panel the screen's picture paints stays inside it, and
+        // one beside it keeps the margin from its rim.
         for (const Panel& panel : panels) {
-            if (drawn && piece.layer == screen && seen.Overlaps(panel.inside) && !seen.Inside(panel.inside))
-                finding(piece.name + " at " + Describe(seen) + " runs past its panel, inside " +
+            if (!drawn || piece.layer != screen || shown.Inside(panel.inside))
+                continue;
+            if (shown.Overlaps(panel.inside))
+                finding(piece.name + " at " + Describe(shown) + (stone ? " lies across the rim of its panel, inside "
+                                                                       : " runs past its panel, inside ") +
                         Describe(panel.inside));
+            else if (panel.outside.w > 0 && Grown(shown, margin).Overlaps(panel.outside))
+                finding(piece.name + " at " + Describe(shown) + " comes nearer the rim of the panel " +
+                        Describe(panel.outside) + " than " + std::to_string(margin) + " px");
         }
         // Two lines meet where their glyphs do: the blank rows of a line may lie under another; a
         // drawn line meets a text where it covers its glyphs.
-        for (size_t j = 0; drawn && j < i; ++j) {
+        for (size_t j = 0; (piece.text || piece.line) && j < i; ++j) {
             const Piece& other = pieces[j];
             const bool meets = other.text ? piece.text || other.owner != piece.owner
                                           : other.line && piece.text && other.owner != piece.owner;

@@ -251,7 +251,8 @@ play_in_window() {  # kelo work lookdir
     # Adventure, door 1, the help before play, stage 1 and a few shots.
     step 582 130 map 60 $SCREEN_MAP || return 1
     step 648 428 help 60 $SCREEN_HELP || return 1
-    step 414 408 board 60 $SCREEN_BOARD || return 1
+    keep help || return 1
+    step 420 446 board 60 $SCREEN_BOARD || return 1
     # The shots land among moving balls: they are not waited for, nor is what they hit checked.
     local shot
     for shot in "150 60" "300 40" "640 420" "90 300"; do

@@ -74,7 +74,7 @@ wait_for typed_name 30 $SCREEN_NAME_TYPED || exit 1
 step 572 138 menu 60 $SCREEN_MENU || exit 1
 step 582 130 map 60 $SCREEN_MAP || exit 1
 step 648 428 help 60 $SCREEN_HELP || exit 1
-step 414 408 board 60 $SCREEN_BOARD || exit 1
+step 420 446 board 60 $SCREEN_BOARD || exit 1
 shots || exit 1
 cp "$save/saveresume.dat" "$work/before_hangup" 2>/dev/null || : >"$work/before_hangup"
 kill -HUP "$kelo_pid"

@@ -294,14 +294,14 @@ void TickBox::Draw()
     int left = 0, right = 0, top = 0;
     if (!GetUnderline(left, right, top))
         return;
-    // The underline is drawn opaque whatever the fade.
+    // The underline is drawn opaque whatever the fade: its tiles up to the end piece, then that.
     Surface* tile = underline_->GetFrame(0);
-    int textEnd = at.x + look_.font->MeasureText(text);
-    int tx = left;
-    for (; tx < textEnd; tx += tile->GetWidth())
+    Surface* end = underlineEnd_ ? underlineEnd_->GetFrame(0) : nullptr;
+    const int tilesEnd = right - (end ? end->GetWidth() : 0);
+    for (int tx = left; tx < tilesEnd; tx += tile->GetWidth())
         tile->Draw(screen, tx, top, tile->GetWidth(), tile->GetHeight(), 0, 0);
-    if (Surface* end = underlineEnd_ ? underlineEnd_->GetFrame(0) : nullptr)
-        end->Draw(screen, tx, top, end->GetWidth(), end->GetHeight(), 0, 0);
+    if (end)
+        end->Draw(screen, tilesEnd, top, end->GetWidth(), end->GetHeight(), 0, 0);
 }
 
 bool TickBox::GetUnderline(int& left, int& right, int& top)

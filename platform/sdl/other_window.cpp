@@ -78,21 +78,28 @@ int NoteXError(Display*, XErrorEvent*)
     return 0;
 }
 
-// The words of a property of type `type`; empty when the window has none (or is gone).
-std::vector<long> Words(const Xlib& x, Display* display, Window window, Atom property, Atom type)
+// The items of a property of type `type` and `format` bits each, as Xlib hands them (32-bit items in
+// longs); empty when the window has none of that type (or is gone).
+template <typename Item>
+std::vector<Item> Property(const Xlib& x, Display* display, Window window, Atom property, Atom type, int format)
 {
     Atom actualType = None;
-    int format = 0;
+    int actualFormat = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    std::vector<long> words;
-    if (x.getWindowProperty(display, window, property, 0, kPropertyWords, False, type, &actualType, &format, &count,
-                            &after, &data) == Success &&
-        data && actualType == type && format == 32)
-        words.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + count);
+    std::vector<Item> items;
+    if (x.getWindowProperty(display, window, property, 0, kPropertyWords, False, type, &actualType, &actualFormat,
+                            &count, &after, &data) == Success &&
+        data && actualType == type && actualFormat == format)
+        items.assign(reinterpret_cast<const Item*>(data), reinterpret_cast<const Item*>(data) + count);
     if (data)
         x.free(data);
-    return words;
+    return items;
+}
+
+std::vector<long> Words(const Xlib& x, Display* display, Window window, Atom property, Atom type)
+{
+    return Property<long>(x, display, window, property, type, 32);
 }
 
 // A window manager runs that takes activation requests: its check window names itself, and it lists
@@ -114,19 +121,9 @@ bool ManagerActivates(const Xlib& x, Display* display, Window root)
 // A window's name as the desktop shows it; empty when it has none.
 std::string NameOf(const Xlib& x, Display* display, Window window)
 {
-    Atom utf8 = x.internAtom(display, "UTF8_STRING", False);
-    Atom actualType = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string name;
-    if (x.getWindowProperty(display, window, x.internAtom(display, "_NET_WM_NAME", False), 0, kPropertyWords, False,
-                            utf8, &actualType, &format, &count, &after, &data) == Success &&
-        data && actualType == utf8 && format == 8)
-        name.assign(reinterpret_cast<const char*>(data), count);
-    if (data)
-        x.free(data);
-    return name;
+    std::vector<char> name = Property<char>(x, display, window, x.internAtom(display, "_NET_WM_NAME", False),
+                                            x.internAtom(display, "UTF8_STRING", False), 8);
+    return std::string(name.begin(), name.end());
 }
 
 // With no window manager, the windows the game's window owns are raised over it, as the handheld

@@ -49,6 +49,19 @@ check_links() {  # save outside saved...
     done
 }
 
+hold_lock() {  # lock marker
+    # Locks the file as a running Kelo holds its lock, for five seconds, in a process whose id is
+    # left in $holder; returns once the lock is held (on a busy machine the holder may take a while
+    # to start), which the marker file shows.
+    python3 -c 'import fcntl, sys, time
+with open(sys.argv[1], "a") as lock:
+    fcntl.lockf(lock, fcntl.LOCK_EX)
+    open(sys.argv[2], "w").close()
+    time.sleep(5)' "$1" "$2" &
+    holder=$!
+    for _ in $(seq 1 100); do [ -e "$2" ] && break; sleep 0.1; done
+}
+
 # Runs the command and writes its peak resident size in KiB (its own or any of its children's) to
 # the file.
 peak_rss() {  # file command...
@@ -187,14 +200,7 @@ headless)
     grep -qF 'KELO_SCREEN=2049x2048 is not' "$work/said.txt" || { echo "2049x2048 was not refused"; exit 1; }
     check_png "$work/large.png" 800 480 || exit 1
     # A second instance, while the first holds the save folder's lock, ends with 0 at once.
-    python3 -c 'import fcntl, sys, time
-with open(sys.argv[1], "a") as lock:
-    fcntl.lockf(lock, fcntl.LOCK_EX)
-    open(sys.argv[2], "w").close()
-    time.sleep(5)' "$work/save/Kelo_Window.lock" "$work/held" &
-    holder=$!
-    # On a busy machine the holder may take a while to start: the second start waits for the lock.
-    for _ in $(seq 1 100); do [ -e "$work/held" ] && break; sleep 0.1; done
+    hold_lock "$work/save/Kelo_Window.lock" "$work/held"
     KELO_HEADLESS=1 KELO_SAVE_DIR="$work/save" KELO_SHOT="$work/second.png" timeout 20 "$kelo" 2>"$work/second.txt"
     code=$?
     kill $holder 2>/dev/null
@@ -241,13 +247,7 @@ with open(sys.argv[1], "a") as lock:
         { echo "the lock it may not open was not named"; cat "$work/blocked.txt"; exit 1; }
     # Locked by that run still, which this user can see: Kelo is already running there.
     [ ${#as_user[@]} -gt 0 ] || chmod 644 "$save/Kelo_Window.lock"
-    python3 -c 'import fcntl, sys, time
-with open(sys.argv[1], "a") as lock:
-    fcntl.lockf(lock, fcntl.LOCK_EX)
-    open(sys.argv[2], "w").close()
-    time.sleep(5)' "$save/Kelo_Window.lock" "$work/held_foreign" &
-    holder=$!
-    for _ in $(seq 1 100); do [ -e "$work/held_foreign" ] && break; sleep 0.1; done
+    hold_lock "$save/Kelo_Window.lock" "$work/held_foreign"
     [ ${#as_user[@]} -gt 0 ] || chmod 444 "$save/Kelo_Window.lock"
     HOME="$save" KELO_HEADLESS=1 KELO_SAVE_DIR="$save" timeout 20 "${as_user[@]}" "$kelo" 2>"$work/blocked.txt"
     code=$?

@@ -148,7 +148,7 @@ bool GameApp::Init(int width, int height)
     }
     String resumePath = Joined(GetSaveDirectory(), "saveresume.dat");
     resumeStore_->SetFile(resumePath.CStr(), nullptr);
-    MatchSavesToPlayers();
+    MatchSavesToPlayers(true);
 
     spriteList_ = new (std::nothrow) ResourceList(this, kSpriteListGrowStep);
     LoadResult why = spriteList_ ? LoadSpriteScripts() : LoadResult::Failed("ui\\sprites.txt", "no memory left");

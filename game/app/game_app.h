@@ -197,32 +197,33 @@ public:
         return playerId >= 0 && playerId < kPlayerIdLimit ? playerId * 2 + mode : -1;
     }
     bool SaveResumeState() override;
+    // Writes the record of the screen in front under the current player's key of its mode; where the
+    // key still holds a record that needs a copy, the copy is kept first, or nothing is written.
     bool WriteResumeRecord(int mode);
-    // A record that names no screen, or whose screen cannot read it back (or reads it with bytes
-    // over), is removed and said, once a copy of the store as it was is kept aside; without a copy
-    // it stays.
+    // Every record of the store judged against the players as they stand now. Used, a store that
+    // cannot be read is set aside as its use does it; a look (the start's) changes nothing.
+    SavesJudged JudgeTheSaves(bool inUse = true);
     bool ResumeGame(int mode);
     // What Continue in the mode came to: no record to restore, a screen restored, a failure said
-    // (the player stays on the menu), or a record that did not fit its player taken out, its store
-    // copied aside first, so the mode goes on from the player's progress.
+    // (the player stays on the menu), or a record that could not be given to its player taken out,
+    // its store copied aside first, so the mode goes on from the player's progress.
     enum class Continued { kNothing, kScreen, kFailed, kLetGo };
     Continued ContinueMode(int mode);
     // After Continue found no record to restore: the adventure from the stage its profile holds,
-    // the gauntlet from its map once its held record was let go. False where nothing goes on.
+    // the gauntlet from its map once its record was let go. False where nothing goes on.
     bool GoOnFromProfile(int mode, bool letGo);
-    // Before Continue or a new game of the mode goes on over the current player's record that does
-    // not fit it: a copy of the store is kept, the record taken out, and the player told. False
-    // when no copy could be kept (said why): nothing of the record is replaced. True when none is
-    // held.
-    bool LetGoOfHeld(int mode, LettingGo step);
     bool RestoreScreen(Stream* stream);
-    // A record held for not matching its player counts, and so does a damaged one (no screen in its
-    // first word, or too short for one): each is offered, so that Continue says what became of it
-    // and nothing replaces it unseen. Only a door's or temple's record left behind does not.
+    // Whether Continue is offered for the mode: a record under the player's key that Continue either
+    // brings back or says what became of; only the won adventure's last temple left behind is not.
     bool HasResumeSave(int mode);
-    // Once global.opt and saveresume.dat are both read, at the start: the saved games that do not
-    // match their players are said and held. Changes no file.
-    void MatchSavesToPlayers();
+    // Once global.opt and saveresume.dat are both read, at the start, and whenever another player is
+    // put in use (then of that player's records only): the records that do not fit their players and
+    // the keys that hold two are said, changing no file; the records under no player's key are found,
+    // to be said once and taken out (LetGoOfUnowned) once the menu stands.
+    void MatchSavesToPlayers(bool atStart);
+    void LetGoOfUnowned();
+    // The players dialog closed: a player put in use is judged as the start judges one.
+    void JudgePlayerInUse();
     // The adventure stands past its first stage in the profile, but the store (there, and so not
     // one never written) holds no record of it that can be played back: the store or the record
     // was damaged, or a program killed between two saves left an old one. Continue then opens the
@@ -232,8 +233,17 @@ public:
     int CurrentAdventureStage();
     // True while a screen that a resume record can hold exists.
     bool ShowsResumableScreen() const;
-    bool ReadResumeInfo(int mode, int32_t& value);
-    void DeleteResumeRecord(int mode);
+    // What the Continue question shows of the mode's record: the level Continue plays (a board's
+    // own where it is further on than its profile), the running score of a board it plays, or that
+    // the record is held. False without a record.
+    struct ResumeInfo {
+        bool held = false;
+        int32_t level = 0;
+        int32_t running = 0;
+    };
+    bool ReadResumeInfo(int mode, ResumeInfo& info);
+    // Takes the mode's record out by TakeOut; false where it stays.
+    bool DeleteResumeRecord(int mode, LettingGo step = LettingGo::kSave);
     void DeleteResumeSave();
     void ResetCurrentGame(int mode, int gauntletSubMode);
     // The profile store's, with an id that no saved game uses, so a new player never inherits or
@@ -252,16 +262,29 @@ protected:
     // be loaded: the record is whole), kUnreadable when the record itself is at fault. A stream that
     // is a whole record is read toItsEnd: bytes its screen leaves over are a fault of the record.
     Restoration RestoreFrom(Stream* stream, bool toItsEnd);
-    void DropUnreadableRecord(int mode);
-    // The head of the store's record under the key; one with only the key where there is none.
-    RecordHead HeadOf(int32_t key);
+    // A board its profile has passed: the door's screen still due, else the profile's stage afresh.
+    Restoration RestoreLeftBehind();
+    // The one way a record leaves the store: a copy of the store first where its standing (as judged
+    // now, or as given) needs one, or the one already kept for it; the player told of what became of
+    // it. False where it stays.
+    bool TakeOut(int32_t key, LettingGo step, RecordStanding as = RecordStanding::kNone,
+                 const char* alreadyKept = "");
+    // A copy of the store kept before a board further on than its profile is played; false, said,
+    // where none can be made.
+    bool KeepCopyFor(int32_t key, char* kept, size_t keptSize);
+    // As it stands in the profile, or as given (the profile as it was before a board raised it).
+    void SayLetGoOf(int32_t key, LettingGo step, RecordStanding standing, const SavesJudged& judged, const char* kept,
+                    const char* why, const PlayerRecord* as = nullptr);
 
     Widget* screens_[kScreenSlotCount] = {};
     Font* mainFont_ = nullptr;
     Font* smallFont_ = nullptr;
     SaveFileHolder* resumeStore_ = nullptr;
-    // The saved games found at the start not to match their players.
-    UnmatchedSaves unmatched_;
+    // The records under no player's key the start found, said and taken out once the menu stands.
+    UnownedSaves unowned_;
+    // The player whose records were last judged: another put in use is judged again.
+    int judgedPlayer_ = -1;
+    int32_t judgedPlayerId_ = -1;
     SoundBank* soundBank_ = nullptr;
     LayoutTable layoutTable_;
     TrigTable* renderer_ = nullptr;

@@ -147,7 +147,10 @@ bool GameApp::OnEvent(Widget* sender, int code, const char* name, int param)
         // stage before the first record of the new game: a program killed between any two of these
         // writes comes back to the old adventure or to the new one, never to a record that does not
         // fit its player.
-        DeleteResumeRecord(0);
+        if (!DeleteResumeRecord(0, LettingGo::kNewGame)) {
+            ShowStartMenu();
+            return true;
+        }
         ResetCurrentGame(0, 0);
         SaveOptions();
         SendEvent(this, kEventAdventureMap, nullptr, 0, false);
@@ -224,10 +227,11 @@ bool GameApp::OnButton(const char* name, int param)
         {"btn_continue_gauntlet", kEventContinueGauntlet, false}, {"btn_help_instructions", kEventInstructions, true},
         {"btn_help_about", kEventAbout, true}, {"btn_main_hiscores", kEventHighScores, false},
     };
-    // A new game over a record that does not fit its player keeps a copy of the store first; where
-    // none can be kept the player is back on a fresh menu, told why.
+    // A new game over a record that could not be given to its player keeps a copy of the store first;
+    // where none can be kept the player is back on a fresh menu, told why.
     const int newGame = Named(name, "btn_new_adventure") ? 0 : Named(name, "btn_new_gauntlet") ? 1 : -1;
-    if (newGame >= 0 && !LetGoOfHeld(newGame, LettingGo::kNewGame)) {
+    if (newGame >= 0 && NeedsCopy(JudgeTheSaves().Of(CurrentResumeKey(newGame))) &&
+        !DeleteResumeRecord(newGame, LettingGo::kNewGame)) {
         SendEvent(this, kEventStartMenu, nullptr, 0, true);
         return true;
     }
@@ -329,6 +333,9 @@ bool GameApp::ShowStartMenu()
             FailStart();
         return false;
     }
+    // What the start found under no player's key is said over the menu, and taken out once kept.
+    if (!menuShown_)
+        LetGoOfUnowned();
     menuShown_ = true;
     if (Surface* display = GetScreenSurface())
         screens_[kSlotStartMenu]->SetRect(0, 0, display->GetWidth(), display->GetHeight());

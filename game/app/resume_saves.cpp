@@ -13,6 +13,7 @@
 #include "game/app/game_screen.h"
 #include "game/app/profile_store.h"
 #include "game/app/save_matching.h"
+#include "game/app/saved_screens.h"
 #include "game/play/gameplay_screen.h"
 #include "game/screens/stage_complete_screen.h"
 #include "game/screens/temple_complete_screen.h"
@@ -27,15 +28,8 @@ constexpr int32_t kResumeCapacity = 50000;
 
 int SlotOfScreenId(int id)
 {
-    switch (id) {
-    case kScreenIdGameplay: return kSlotGameplay;
-    case kScreenIdAdventureMap: return kSlotAdventureMap;
-    case kScreenIdGauntletMap: return kSlotGauntletMap;
-    case kScreenIdStageComplete: return kSlotStageComplete;
-    case kScreenIdTempleComplete: return kSlotTempleComplete;
-    case kScreenIdEnd: return kSlotEnd;
-    }
-    return -1;
+    const SavedScreen* screen = FindSavedScreen(id);
+    return screen ? screen->slot : -1;
 }
 
 PlayerRecord* ExistingPlayer(ProfileStore* profiles)
@@ -46,67 +40,16 @@ PlayerRecord* ExistingPlayer(ProfileStore* profiles)
     return player && player->id >= 0 ? player : nullptr;
 }
 
-// The door's and the temple's screens follow a finished door: the adventure then stands at the
-// first stage of the next door, or past the last. A record of them stands only while it does, so
-// one left behind by a program killed after the game moved on brings back nothing.
-bool FollowsFinishedDoor(const PlayerRecord* player)
+// The head of a record as a stream holds it, for its judgement: its size and first words.
+RecordHead HeadOfStream(Stream* stream)
 {
-    int stage = player ? player->progress[0].stage : 0;
-    return stage > 1 && (Adventure::IsFirstStageOfDoor(stage) || stage == kAdventureWonStage);
-}
-
-bool RecordStands(const PlayerRecord* player, int32_t id)
-{
-    return id != 0 && ((id != kScreenIdStageComplete && id != kScreenIdTempleComplete) || FollowsFinishedDoor(player));
-}
-
-// Such a record of a door's or a temple's screen is as long as that screen writes it; one of
-// another length is damage that only looks like it.
-bool LeftBehindScreen(int32_t id, int32_t size)
-{
-    return (id == kScreenIdStageComplete && size == 4 + StageCompleteScreen::kRecordBytes) ||
-           (id == kScreenIdTempleComplete && size == 4 + TempleCompleteScreen::kRecordBytes);
-}
-
-// What a record under the player's key is: one to restore; one left behind, which nothing says and
-// the next save replaces; or a damaged one, which the game never writes (no screen in its first
-// word, or too short to hold one, or a door's or temple's that is not one) and which Continue
-// keeps a copy of and says.
-enum class Standing { kStands, kLeftBehind, kDamaged };
-
-Standing StandingOf(const PlayerRecord* player, Stream* stream)
-{
-    int32_t id = 0;
-    const bool read = stream->ReadInt32(&id) == 4;
-    if (!stream->Seek(0, kSeekStart) || !read || id == 0)
-        return Standing::kDamaged;
-    if (RecordStands(player, id))
-        return Standing::kStands;
-    return LeftBehindScreen(id, stream->GetSize()) ? Standing::kLeftBehind : Standing::kDamaged;
-}
-
-// A saved board of a level before the profile's own, left behind by a program killed after the
-// progress moved on (the level won) but before the next save: Continue does not play it on (nor
-// reads it), and its points are already in the progress.
-bool LevelPassed(const PlayerRecord* player, int mode, int32_t number)
-{
-    return player && player->PassedLevel(mode, number);
-}
-
-bool BoardPassed(const PlayerRecord* player, Stream* stream)
-{
-    if (!player)
-        return false;
-    int32_t at = stream->Tell();
-    int32_t number = 0;
-    bool read = stream->ReadInt32(&number) == 4;
-    return stream->Seek(at, kSeekStart) && read && LevelPassed(player, player->mode, number);
-}
-
-// Such a board of the stage that finished a door: the door's screen is still to come.
-bool DoorScreenDue(const PlayerRecord* player)
-{
-    return player && player->mode == 0 && FollowsFinishedDoor(player);
+    RecordHead head;
+    head.size = stream->GetSize();
+    const int32_t at = stream->Tell();
+    while (head.wordCount < kRecordHeadWords && stream->ReadInt32(&head.words[head.wordCount]) == 4)
+        ++head.wordCount;
+    stream->Seek(at, kSeekStart);
+    return head;
 }
 
 }  // namespace
@@ -172,10 +115,9 @@ bool GameApp::WriteResumeRecord(int)
         return true;
     if (!resumeStore_)
         return false;
-    // A record that does not fit its player is let go (a copy kept) by Continue or a new game, the
-    // only ways into its mode: it is never written over.
-    KELO_ASSERT(!unmatched_.Holds(key));
-    if (unmatched_.Holds(key))
+    // Continue and a new game, the ways into a mode, let go of what stands in its key first; a
+    // record still there that needs a copy goes the same way, or nothing is written over it.
+    if (NeedsCopy(JudgeTheSaves().Of(key)) && !TakeOut(key, LettingGo::kSave))
         return false;
     std::unique_ptr<PackMemoryFile> stream(CreatePackMemoryFile());
     if (!stream)
@@ -184,37 +126,57 @@ bool GameApp::WriteResumeRecord(int)
            resumeStore_->WriteRecord(key, stream.get(), ResumeRecordName(mode));
 }
 
-bool GameApp::HasResumeSave(int mode)
+SavesJudged GameApp::JudgeTheSaves(bool inUse)
 {
-    int key = CurrentResumeKey(mode);
-    if (key < 0 || !resumeStore_)
-        return false;
-    if (unmatched_.Holds(key))
-        return true;
-    std::unique_ptr<PackMemoryFile> stream(resumeStore_->ReadRecord(key));
-    return stream && StandingOf(ExistingPlayer(GetProfiles()), stream.get()) != Standing::kLeftBehind;
+    SavesJudged judged;
+    ProfileStore* profiles = GetProfiles();
+    if (!profiles || !resumeStore_)
+        return judged;
+    RecordHead heads[kMaxRecords];
+    const char* path = resumeStore_->GetPath().CStr();
+    int count = ReadRecordHeads(this, path, heads, kMaxRecords);
+    // A look changes nothing; a store that cannot be read whole, once used, is set aside and said
+    // as the store does it, and a new one begun.
+    if (count < 0 && inUse && resumeStore_->HasFile()) {
+        int32_t ids[1];
+        resumeStore_->ReadIds(ids, 1);
+        count = ReadRecordHeads(this, path, heads, kMaxRecords);
+    }
+    if (count > 0)
+        judged = JudgeSaves(*profiles, heads, count);
+    return judged;
 }
 
-bool GameApp::ReadResumeInfo(int mode, int32_t& value)
+bool GameApp::HasResumeSave(int mode)
 {
-    int key = CurrentResumeKey(mode);
-    if (unmatched_.Holds(key))
+    const int key = CurrentResumeKey(mode);
+    return key >= 0 && JudgeTheSaves().Offered(key);
+}
+
+bool GameApp::ReadResumeInfo(int mode, ResumeInfo& info)
+{
+    PlayerRecord* player = ExistingPlayer(GetProfiles());
+    const int key = CurrentResumeKey(mode);
+    const JudgedRecord* record = key >= 0 ? JudgeTheSaves().Under(key) : nullptr;
+    if (!player || !record)
         return false;
-    std::unique_ptr<PackMemoryFile> stream(key >= 0 && resumeStore_ ? resumeStore_->ReadRecord(key) : nullptr);
-    if (!stream)
-        return false;
-    int32_t id = 0;
-    bool valid = stream->ReadInt32(&id) == 4 && id != 0;
-    if (valid) {
-        value = 0;
-        // A saved level reports the second word of its state, its running score, while it is the
-        // level Continue plays on.
-        int32_t number = 0, score = 0;
-        if (id == kScreenIdGameplay && stream->ReadInt32(&number) == 4 && stream->ReadInt32(&score) == 4 &&
-            !LevelPassed(ExistingPlayer(GetProfiles()), mode, number))
-            value = score;
+    info = ResumeInfo();
+    info.level = player->progress[mode].stage;
+    // Held, it is never played: the question says so instead of naming a place it will not show.
+    info.held = record->standing == RecordStanding::kHeld || record->standing == RecordStanding::kTwoUnderKey;
+    // A board reports the second word of its state, its running score, while it is the board
+    // Continue plays on: an adventure's further on than its profile at its own stage.
+    const bool plays = record->standing == RecordStanding::kFits || record->standing == RecordStanding::kAhead;
+    if (plays && record->head.words[0] == kScreenIdGameplay) {
+        std::unique_ptr<PackMemoryFile> stream(resumeStore_->ReadRecord(key));
+        int32_t id = 0, number = 0, score = 0;
+        if (stream && stream->ReadInt32(&id) == 4 && stream->ReadInt32(&number) == 4 && stream->ReadInt32(&score) == 4) {
+            info.running = score;
+            if (record->standing == RecordStanding::kAhead)
+                info.level = number;
+        }
     }
-    return valid;
+    return true;
 }
 
 bool GameApp::ShowsResumableScreen() const
@@ -239,41 +201,87 @@ GameApp::Continued GameApp::ContinueMode(int mode)
         return Continued::kNothing;
     player->mode = mode;
     const int key = CurrentResumeKey(mode);
-    // Not this player's game of the mode: never played as one, and taken out only once a copy of
-    // the store is kept.
-    if (unmatched_.Holds(key))
-        return LetGoOfHeld(mode, LettingGo::kContinue) ? Continued::kLetGo : Continued::kFailed;
-    std::unique_ptr<PackMemoryFile> stream(key >= 0 && resumeStore_ ? resumeStore_->ReadRecord(key) : nullptr);
-    if (!stream)
-        return Continued::kNothing;
-    const Standing standing = StandingOf(player, stream.get());
-    if (standing == Standing::kLeftBehind)
-        return Continued::kNothing;
-    Restoration restored =
-        standing == Standing::kDamaged ? Restoration{Restored::kUnreadable, LoadResult()} : RestoreFrom(stream.get(), true);
-    stream.reset();
+    const SavesJudged judged = JudgeTheSaves();
+    const RecordStanding standing = judged.Of(key);
+    switch (standing) {
+    case RecordStanding::kNone:
+    case RecordStanding::kUnowned: return Continued::kNothing;
+    // Not this player's game of the mode as it stands, or none that can be read: never played, and
+    // taken out only once a copy of the store is kept.
+    case RecordStanding::kHeld:
+    case RecordStanding::kTwoUnderKey:
+    case RecordStanding::kDamaged: return TakeOut(key, LettingGo::kContinue) ? Continued::kLetGo : Continued::kFailed;
+    case RecordStanding::kLeftBehind:
+        if (!judged.Offered(key))
+            return Continued::kNothing;
+        break;
+    case RecordStanding::kFits:
+    case RecordStanding::kAhead: break;
+    }
+    // Further on than its profile, it may be another player's board under a damaged key: the store as
+    // it is is kept first, and without a copy it is not played.
+    char kept[MAX_PATH] = "";
+    if (standing == RecordStanding::kAhead && !KeepCopyFor(key, kept, sizeof kept))
+        return Continued::kFailed;
+    // The profile as Continue found it, for what is said of a board further on.
+    const PlayerRecord found = *player;
+    Restoration restored{Restored::kScreen, LoadResult()};
+    if (standing == RecordStanding::kLeftBehind) {
+        restored = RestoreLeftBehind();
+    } else {
+        std::unique_ptr<PackMemoryFile> stream(resumeStore_ ? resumeStore_->ReadRecord(key) : nullptr);
+        if (!stream)
+            return Continued::kNothing;
+        restored = RestoreFrom(stream.get(), true);
+    }
     // Kept, it would be offered for ever and bring nothing each time.
     if (restored.how == Restored::kUnreadable || restored.how == Restored::kNoScreen)
-        DropUnreadableRecord(mode);
+        return TakeOut(key, LettingGo::kContinue, RecordStanding::kDamaged, kept) ? Continued::kLetGo
+                                                                                   : Continued::kFailed;
     // The record is whole, the packs are not: it stays as it is for when they are whole again.
     if (restored.how == Restored::kNotMade) {
         String name;
         GetProfiles()->GetPlayerName(GetProfiles()->GetCurrentIndex(), name);
         // The answer to Continue, each time it is chosen.
         FilePlace place(restored.why.File());
+        const JudgedRecord* record = judged.Under(key);
         TellPlayerHow(Telling::kEachTime, FailureDetail(restored.why, place).CStr(),
                       "the saved %s of %s cannot be continued: %s could not be loaded: %s. The saved game is kept "
                       "for when that file is whole, and you are back at the menu.",
-                      ResumeModeWord(ModeOfRecord(HeadOf(key))), name.CStr() ? name.CStr() : "the player",
-                      place.Said(), restored.why.Reason());
+                      ResumeModeWord(record ? ModeOfRecord(record->head) : mode),
+                      name.CStr() ? name.CStr() : "the player", place.Said(), restored.why.Reason());
+        return Continued::kFailed;
     }
-    return restored.how == Restored::kUnreadable || restored.how == Restored::kNotMade ? Continued::kFailed
-           : restored.how == Restored::kNoScreen                                        ? Continued::kNothing
-                                                                                        : Continued::kScreen;
+    if (standing == RecordStanding::kAhead) {
+        // The stage is the board's now, as its load made it: the profile says so at once.
+        SaveOptions();
+        SayLetGoOf(key, LettingGo::kContinue, RecordStanding::kAhead, judged, kept, "", &found);
+    }
+    return Continued::kScreen;
+}
+
+// A board its profile has passed brings back nothing of its own: the door's screen still to come
+// after the stage that finished a door, else the profile's stage begun afresh.
+GameApp::Restoration GameApp::RestoreLeftBehind()
+{
+    PlayerRecord* player = ExistingPlayer(GetProfiles());
+    const int32_t stage = player ? player->progress[0].stage : 0;
+    const bool doorDue = player && player->mode == 0 && stage > 1 &&
+                         (Adventure::IsFirstStageOfDoor(stage) || stage == kAdventureWonStage);
+    LoadResult shown = doorDue ? ShowScreen(kSlotStageComplete) : ShowGameplay(true);
+    return {shown.ok() ? Restored::kScreen : Restored::kNotMade, shown};
 }
 
 bool GameApp::RestoreScreen(Stream* stream)
 {
+    if (!stream)
+        return false;
+    // Judged as Continue judges it, the current player's mode its key's.
+    PlayerRecord* player = ExistingPlayer(GetProfiles());
+    const RecordHead head = HeadOfStream(stream);
+    if (player && head.wordCount >= 1 && head.words[0] == kScreenIdGameplay &&
+        JudgeRecord(*player, player->mode == 1 ? 1 : 0, head) == RecordStanding::kLeftBehind)
+        return RestoreLeftBehind().how == Restored::kScreen;
     Restored restored = RestoreFrom(stream, false).how;
     return restored == Restored::kScreen || restored == Restored::kNoScreen;
 }
@@ -286,12 +294,6 @@ GameApp::Restoration GameApp::RestoreFrom(Stream* stream, bool toItsEnd)
     int slot = SlotOfScreenId(id);
     if (slot < 0)
         return {Restored::kNoScreen, LoadResult()};
-    PlayerRecord* player = ExistingPlayer(GetProfiles());
-    const bool passed = slot == kSlotGameplay && BoardPassed(player, stream);
-    if (passed && DoorScreenDue(player)) {
-        LoadResult door = ShowScreen(kSlotStageComplete);
-        return {door.ok() ? Restored::kScreen : Restored::kNotMade, door};
-    }
     // A saved level gets its screen without a level of its own: the record brings the board.
     LoadResult shown = slot == kSlotGameplay ? ShowGameplay(false) : ShowScreen(slot);
     if (shown.failed())
@@ -302,7 +304,7 @@ GameApp::Restoration GameApp::RestoreFrom(Stream* stream, bool toItsEnd)
     const bool read = screen->Serialize(stream, false);
     // A record read to its end is the screen's it names: bytes over are another screen's state, or
     // damage, and the screen shown from it would write its own small record over them.
-    if (!read || (toItsEnd && !passed && stream->Tell() != stream->GetSize())) {
+    if (!read || (toItsEnd && stream->Tell() != stream->GetSize())) {
         // A level whose files cannot be loaded says nothing against the record read with it.
         auto* gameplay = dynamic_cast<GameplayScreen*>(screen);
         LoadResult needed = gameplay && !read ? gameplay->levelLoad : LoadResult();
@@ -313,75 +315,58 @@ GameApp::Restoration GameApp::RestoreFrom(Stream* stream, bool toItsEnd)
     return {Restored::kScreen, LoadResult()};
 }
 
-RecordHead GameApp::HeadOf(int32_t key)
+bool GameApp::KeepCopyFor(int32_t key, char* kept, size_t keptSize)
 {
-    RecordHead heads[kMaxRecords];
-    const int count = resumeStore_ ? ReadRecordHeads(this, resumeStore_->GetPath().CStr(), heads, kMaxRecords) : 0;
-    for (int i = 0; i < count; ++i) {
-        if (heads[i].id == key)
-            return heads[i];
-    }
-    RecordHead none;
-    none.id = key;
-    return none;
-}
-
-// The store as it was is copied aside before the record goes, so its bytes are never lost; where no
-// copy can be made the record stays as it is.
-void GameApp::DropUnreadableRecord(int mode)
-{
-    ProfileStore* profiles = GetProfiles();
-    String name;
-    if (profiles)
-        profiles->GetPlayerName(profiles->GetCurrentIndex(), name);
     const char* path = resumeStore_ ? resumeStore_->GetPath().CStr() : "";
-    const int key = CurrentResumeKey(mode);
-    // Named by its own name, whichever mode's key it lies under.
-    const char* game = ResumeModeWord(ModeOfRecord(HeadOf(key)));
-    char kept[MAX_PATH] = "";
-    Outcome copy = CopyAside(path, kept, sizeof kept);
+    Outcome copy = CopyAside(path, kept, keptSize);
     if (copy.ok())
-        DeleteResumeRecord(mode);
-    ShownName store(path[0] ? path : "saveresume.dat");
-    const char* who = name.CStr() ? name.CStr() : "the player";
-    const char* in = store.Folder()[0] ? " in the folder " : "";
-    if (copy.failed()) {
-        // The answer to Continue, each time it is chosen.
-        TellPlayerHow(Telling::kEachTime, nullptr,
-                      "the saved %s of %s could not be read back from %s%s%s. It is left there as it is, since no "
-                      "copy of the file could be kept first: %s; it cannot be continued.",
-                      game, who, store.Name(), in, store.Folder(), copy.Reason());
-        return;
-    }
-    const char* goesOn = mode == 1 ? "the ranks and scores are kept" : "the adventure goes on from the stage reached";
-    TellPlayer("the saved %s of %s could not be read back from %s%s%s, and is removed; the file as it was is kept "
-               "there as %s; %s.",
-               game, who, store.Name(), in, store.Folder(), ShownName(kept).Name(), goesOn);
+        return true;
+    kept[0] = '\0';
+    char why[2 * MAX_PATH];
+    snprintf(why, sizeof why, "no copy of %s could be kept first (%s)", ShownName(path).Name(), copy.Reason());
+    SayLetGoOf(key, LettingGo::kContinue, RecordStanding::kAhead, JudgeTheSaves(), "", why);
+    return false;
 }
 
-// A copy of the store as it is comes first; the record goes only once it is kept, and either way
-// the player is told.
-bool GameApp::LetGoOfHeld(int mode, LettingGo step)
+// The one way a record leaves the store: where its standing asks for it, a copy of the store as it
+// is comes first (or the one already kept for it), and without one nothing of it is replaced; the
+// player is told either way. The records its player's own steps replace go in silence.
+bool GameApp::TakeOut(int32_t key, LettingGo step, RecordStanding as, const char* alreadyKept)
 {
-    const int key = CurrentResumeKey(mode);
-    const RecordHead* held = unmatched_.Held(key);
-    ProfileStore* profiles = GetProfiles();
-    if (!held || !profiles || !resumeStore_)
-        return true;
-    const RecordHead record = *held;
+    if (!resumeStore_)
+        return false;
+    const SavesJudged judged = JudgeTheSaves();
+    const RecordStanding standing = as != RecordStanding::kNone ? as : judged.Of(key);
+    if (!NeedsCopy(standing))
+        return standing == RecordStanding::kNone || resumeStore_->DeleteRecord(key);
     const char* path = resumeStore_->GetPath().CStr();
     char kept[MAX_PATH] = "";
     char why[2 * MAX_PATH] = "";
-    Outcome copy = CopyAside(path, kept, sizeof kept);
-    bool removed = copy.ok() && resumeStore_->DeleteRecord(key);
-    if (copy.failed())
+    if (alreadyKept && *alreadyKept) {
+        snprintf(kept, sizeof kept, "%s", alreadyKept);
+    } else if (Outcome copy = CopyAside(path, kept, sizeof kept); copy.failed()) {
+        kept[0] = '\0';
         snprintf(why, sizeof why, "no copy of %s could be kept first (%s)", ShownName(path).Name(), copy.Reason());
-    else if (!removed)
+    }
+    const bool removed = kept[0] && resumeStore_->DeleteRecord(key);
+    if (kept[0] && !removed)
         snprintf(why, sizeof why, "%s could not be written", ShownName(path).Name());
-    if (removed)
-        unmatched_.Release(key);
-    SayHeldLetGo(step, record, *profiles, profiles->GetCurrentIndex(), path, removed ? kept : "", why);
+    SayLetGoOf(key, step, standing, judged, removed ? kept : "", why);
     return removed;
+}
+
+void GameApp::SayLetGoOf(int32_t key, LettingGo step, RecordStanding standing, const SavesJudged& judged,
+                         const char* kept, const char* why, const PlayerRecord* as)
+{
+    const JudgedRecord* record = judged.Under(key);
+    ProfileStore* profiles = GetProfiles();
+    if (!record || !profiles)
+        return;
+    const int player = record->owner >= 0 ? record->owner : profiles->GetCurrentIndex();
+    if (player < 0 || player >= kMaxPlayers)
+        return;
+    SayLetGo(step, standing, record->head, judged.CountUnder(key), *profiles, player, as ? *as : *profiles->GetPlayer(player),
+             resumeStore_ ? resumeStore_->GetPath().CStr() : "", kept, why);
 }
 
 int GameApp::CurrentAdventureStage()
@@ -399,20 +384,17 @@ bool GameApp::AdventureLacksItsRecord()
     return stage > 1 && stage <= kAdventureStageCount && resumeStore_->HasFile() && !HasResumeSave(0);
 }
 
-void GameApp::DeleteResumeRecord(int mode)
+bool GameApp::DeleteResumeRecord(int mode, LettingGo step)
 {
-    int key = CurrentResumeKey(mode);
-    // As for a write: a record that does not fit its player is let go first.
-    KELO_ASSERT(!unmatched_.Holds(key));
-    if (key >= 0 && resumeStore_ && !unmatched_.Holds(key))
-        resumeStore_->DeleteRecord(key);
+    const int key = CurrentResumeKey(mode);
+    return key < 0 || TakeOut(key, step);
 }
 
 void GameApp::DeleteResumeSave()
 {
     PlayerRecord* player = ExistingPlayer(GetProfiles());
     if (player && (player->mode == 0 || player->mode == 1))
-        DeleteResumeRecord(player->mode);
+        DeleteResumeRecord(player->mode, LettingGo::kSave);
 }
 
 void GameApp::ResetCurrentGame(int mode, int gauntletSubMode)
@@ -455,11 +437,11 @@ void GameApp::DeletePlayer(int index)
                                                                                         : nullptr;
     if (!player)
         return;
-    int id = player->id;
-    profiles->DeletePlayer(index);
+    // Its games go with it, told and copied where one may be another's.
     for (int mode : {0, 1}) {
-        if (resumeStore_ && id >= 0)
-            resumeStore_->DeleteRecord(ResumeKey(id, mode));
-        unmatched_.Release(ResumeKey(id, mode));
+        const int key = ResumeKey(player->id, mode);
+        if (key >= 0)
+            TakeOut(key, LettingGo::kPlayerRemoved);
     }
+    profiles->DeletePlayer(index);
 }

@@ -28,6 +28,7 @@ public:
     bool OnPointer(int x, int y, int kind) override;
     bool OnEvent(Widget* sender, int code, const char* name, int param) override;
     // The map keeps nothing of its own: its record is the screen id alone.
+    static constexpr int kRecordBytes = 0;
     bool Serialize(Stream* stream, bool saving) override;
 
     void SelectDoor(int door);

@@ -18,6 +18,8 @@ public:
     void Update() override;
     void Draw() override;
     bool OnEvent(Widget* sender, int code, const char* name, int param) override;
+    // The scroll's offset, one word.
+    static constexpr int kRecordBytes = 4;
     bool Serialize(Stream* stream, bool saving) override;
 
     const Rect& GetTextRect() const { return rect_; }

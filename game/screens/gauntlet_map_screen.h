@@ -29,6 +29,7 @@ public:
     bool OnEvent(Widget* sender, int code, const char* name, int param) override;
     // The record keeps no bytes of its own: the chosen map travels as the gauntlet's current map,
     // so the Continue question names it and a continued record shows it chosen again.
+    static constexpr int kRecordBytes = 0;
     bool Serialize(Stream* stream, bool saving) override;
 
     void BuildLevelList();

@@ -314,6 +314,13 @@ bool StartMenuScreen::TrackEye(const Surface* mask, const Surface* eye, Point ce
     return true;
 }
 
+// The saves of a player put in use are judged as the start judges them.
+void StartMenuScreen::JudgePlayerInUse()
+{
+    if (GameApp* app = GetGameApp())
+        app->JudgePlayerInUse();
+}
+
 bool StartMenuScreen::FillContinueText(TextMultiWidget* text, int mode)
 {
     GameApp* app = GetGameApp();
@@ -329,11 +336,24 @@ bool StartMenuScreen::FillContinueText(TextMultiWidget* text, int mode)
     if (format.IsEmpty())
         return false;
     const ModeProgress& progress = profiles->CurrentPlayer()->progress[mode];
-    int level = progress.stage;
-    int32_t score = progress.score;
-    int32_t running = 0;
-    if (app->ReadResumeInfo(mode, running))
-        score = SaturatedAdd(score, running);
+    GameApp::ResumeInfo info;
+    if (!app->ReadResumeInfo(mode, info))
+        info.level = progress.stage;
+    // A held record is never played: the question says it is held, not a place or score it will not show.
+    Widget* held = ScriptWidget::FindByName(this, "txt_continue_held");
+    Widget* labels = ScriptWidget::FindByName(this, mode == 0 ? "txt_continue_adventure_labels"
+                                                               : "txt_continue_gauntlet_labels");
+    if (held && info.held) {
+        held->Show();
+        if (labels)
+            labels->Hide();
+        text->Hide();
+        return true;
+    }
+    if (held)
+        held->Hide();
+    const int level = info.level;
+    const int32_t score = SaturatedAdd(progress.score, info.running);
     String mapName;
     String content;
     if (mode == 0) {
@@ -377,8 +397,10 @@ bool StartMenuScreen::OnEvent(Widget* sender, int code, const char* name, int pa
         if (Named(name, "btnPlayerOK")) {
             if (!StoreTypedName())
                 return true;
+            JudgePlayerInUse();
         } else if (Named(name, "btn_players_ok")) {
             UpdateWelcomeText();
+            JudgePlayerInUse();
         } else if (Named(name, "btn_remove_yes")) {
             RemoveCurrentPlayer();
         }

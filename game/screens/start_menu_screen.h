@@ -60,6 +60,7 @@ private:
     bool LoadArt(Surface*& slot, const char* colour, const char* alpha);
     // Fills "txt_continue_2" for the mode's saved game; false when the text could not be made.
     bool FillContinueText(TextMultiWidget* text, int mode);
+    void JudgePlayerInUse();
     void DrawSky(Surface* display);
     void DrawCentred(Surface* image, Surface* display, Point centre);
 

@@ -95,9 +95,9 @@ TEST(GameplayRecord, WordsLieWhereTheRecordPutsThem)
     }
     // The application reports the level score, the second word after the screen id.
     ASSERT_TRUE(app.SaveResumeState());
-    int32_t value = 0;
-    ASSERT_TRUE(app.ReadResumeInfo(0, value));
-    EXPECT_EQ(value, 1234);
+    GameApp::ResumeInfo info;
+    ASSERT_TRUE(app.ReadResumeInfo(0, info));
+    EXPECT_EQ(info.running, 1234);
 }
 
 TEST(GameplayRecord, ABoardReadBackWritesTheSameBytes)
@@ -538,9 +538,10 @@ TEST(GameplayResume, ARecordFollowsEachLevelTheApplicationStarts)
     app.passEvents = true;
     app.OnEvent(&app, kEventPlayLevel, nullptr, 0);
     ASSERT_NE(app.Board(), nullptr);
-    int32_t score = -1;
-    ASSERT_TRUE(app.ReadResumeInfo(0, score));
-    EXPECT_EQ(score, 0);
+    GameApp::ResumeInfo info;
+    info.running = -1;
+    ASSERT_TRUE(app.ReadResumeInfo(0, info));
+    EXPECT_EQ(info.running, 0);
     ASSERT_TRUE(app.ShowStartMenu());
     ASSERT_TRUE(app.ResumeGame(0));
     ASSERT_NE(app.Board(), nullptr);

@@ -75,6 +75,10 @@ TEST(ShippedStartMenuLook, DialogsFitAndReadAtEveryResolutionInEveryLanguage)
                 ASSERT_NE(dialog, nullptr);
 
                 auto* values = dynamic_cast<TextMultiWidget*>(ScriptWidget::FindByName(dialog, "txt_continue_2"));
+                // A held saved game's question shows the held text alone, in the table's place.
+                auto* held = dynamic_cast<TextMultiWidget*>(ScriptWidget::FindByName(dialog, "txt_continue_held"));
+                if (held)
+                    held->Hide();
                 if (values) {
                     // Any map's name keeps the table to its four rows, level with the labels.
                     for (int map = 0; map < kMapNames; ++map) {
@@ -83,7 +87,7 @@ TEST(ShippedStartMenuLook, DialogsFitAndReadAtEveryResolutionInEveryLanguage)
                     }
                     for (int i = 0; i < dialog->GetChildCount(); ++i) {
                         auto* labels = dynamic_cast<TextMultiWidget*>(dialog->GetChild(i));
-                        if (!labels || labels == values)
+                        if (!labels || labels == values || labels == held)
                             continue;
                         EXPECT_EQ(labels->GetBlock()->GetLineCount(), 4) << labels->GetText().CStr();
                         EXPECT_EQ(labels->GetY(), values->GetY());
@@ -95,6 +99,25 @@ TEST(ShippedStartMenuLook, DialogsFitAndReadAtEveryResolutionInEveryLanguage)
                     app.Update();
                 ExpectLaidOutWith(&app, dialog,
                                   ShippedName(r) + " language " + std::to_string(language) + " " + opening.dialog);
+                if (held) {
+                    for (int i = 0; i < dialog->GetChildCount(); ++i)
+                        if (auto* text = dynamic_cast<TextMultiWidget*>(dialog->GetChild(i)))
+                            text->Hide();
+                    held->Show();
+                    ExpectLaidOutWith(&app, dialog, ShippedName(r) + " language " + std::to_string(language) + " " +
+                                                        opening.dialog + " held");
+                    if (language == 0 || r.width == 240) {
+                        app.Draw();
+                        EXPECT_TRUE(WriteScreenPng(app.GetScreenSurface(), std::string(KELO_LOOK_DIR) + "/menu_" +
+                                                                                opening.dialog + "_held_" +
+                                                                                ShippedName(r) + "_" +
+                                                                                std::to_string(language) + ".png"));
+                    }
+                    for (int i = 0; i < dialog->GetChildCount(); ++i)
+                        if (auto* text = dynamic_cast<TextMultiWidget*>(dialog->GetChild(i)))
+                            text->Show();
+                    held->Hide();
+                }
 
                 bool english = language == 0, german = language == 1 && r.width == 240;
                 if (!english && !german)

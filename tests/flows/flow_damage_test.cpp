@@ -139,8 +139,11 @@ TEST_P(Damage, CutSavesGiveDefaultsAndNoContinue)
         EXPECT_EQ(game.Player()->highestStage, 1);
         EXPECT_FALSE(OffersContinue(game, "KAWI")) << "a new player never inherits a saved game";
         EXPECT_EQ(game.Quit(), 0);
-        // Once as it is set aside, once as the copy that holds the players of the saved games kept.
-        EXPECT_EQ(Count(AnswerBoxes(game), "global.opt.bad"), 2u);
+        // Once as it is set aside, once as the copy that holds the players of the saved games kept,
+        // which a copy of the store keeps once they are taken out of it.
+        const std::string boxes = AnswerBoxes(game);
+        EXPECT_EQ(Count(boxes, "global.opt.bad"), 2u) << boxes;
+        EXPECT_EQ(Count(boxes, "saveresume.dat.bad1"), 1u) << boxes;
     }
     {
         SCOPED_TRACE("both cut to nothing but a byte");
@@ -159,12 +162,13 @@ TEST_P(Damage, CutSavesGiveDefaultsAndNoContinue)
         ASSERT_TRUE(game.WaitUntil([&] { return !game.Running(); }, 300));
         const std::string boxes = AnswerBoxes(game);
         EXPECT_EQ(Count(boxes, "global.opt.bad1"), 1u);
-        EXPECT_EQ(Count(boxes, "saveresume.dat.bad1"), 1u);
+        EXPECT_EQ(Count(boxes, "saveresume.dat.bad2"), 1u);
     }
     EXPECT_GT(folder.Read("global.opt").size(), 16u);
     // No damaged file was thrown away unseen: each lies beside the new one, none over another.
     EXPECT_TRUE(folder.Read("saveresume.dat.bad") == resume.substr(0, resume.size() / 2));
-    EXPECT_TRUE(folder.Read("saveresume.dat.bad1") == resume.substr(0, 1));
+    EXPECT_TRUE(folder.Read("saveresume.dat.bad1") == resume);
+    EXPECT_TRUE(folder.Read("saveresume.dat.bad2") == resume.substr(0, 1));
     EXPECT_TRUE(folder.Read("global.opt.bad") == options.substr(0, options.size() / 2));
     EXPECT_TRUE(folder.Read("global.opt.bad1") == options.substr(0, 1));
     ScriptedGame game(size.width, size.height, folder.Path());
@@ -547,7 +551,6 @@ TEST(DamagedSaves, EachHarmIsSaidOnceAndLosesNothing)
     ASSERT_FALSE(HasFatalFailure());
     const std::string& options = laid.options;
     const std::string& resume = laid.resume;
-    const size_t data = laid.data, length = laid.length;
     const int32_t frames = laid.frames;
 
     for (const char* name : {"saveresume.dat", "global.opt"}) {
@@ -590,14 +593,16 @@ TEST(DamagedSaves, EachHarmIsSaidOnceAndLosesNothing)
                     EXPECT_TRUE(folder.Read(kept) == harmed) << "as it was";
                 }
                 if (!store) {
+                    // Said once: a copy of the store keeps the old player's board, taken out of the store.
                     size_t at = 0, bytes = 0;
-                    const std::string now = folder.Read("saveresume.dat");
-                    std::vector<int32_t> keys = StoreKeys(now, 0, &at, &bytes);
-                    EXPECT_NE(std::find(keys.begin(), keys.end(), 0), keys.end()) << "the old player's board stays";
-                    EXPECT_TRUE(now.compare(at, bytes, resume, data, length) == 0 && bytes == length);
+                    EXPECT_TRUE(folder.Read("saveresume.dat.bad") == resume) << "the store kept as it was";
+                    std::vector<int32_t> keys = StoreKeys(folder.Read("saveresume.dat"), 0, &at, &bytes);
+                    EXPECT_EQ(std::find(keys.begin(), keys.end(), 0), keys.end()) << "the old player's board stays";
                 }
             }
+            // Both copies put back give the board back.
             ASSERT_TRUE(PutBack(folder, name, good));
+            ASSERT_TRUE(store || PutBack(folder, "saveresume.dat", resume));
             ScriptedGame game(size.width, size.height, folder.Path());
             ASSERT_TRUE(game.Start());
             ASSERT_TRUE(game.ReachMenu("NOBODY"));
@@ -811,18 +816,6 @@ TEST(DamagedSaves, ASavedGameUnderAKeyThatFitsNoPlayerIsSaid)
 
 // ---- a record read to its end, a record of no player in use, a record that does not fit ----
 
-// Adventure -> Continue, until what it brings is at rest: a board, the map or the menu.
-void ContinueTheAdventure(ScriptedGame& game)
-{
-    ASSERT_TRUE(game.TapWidget("btn_sm_adventure") && game.TapWidget("btn_continue_adventure"));
-    ASSERT_TRUE(game.WaitUntil(
-        [&] {
-            GameplayScreen* board = stage_play::BoardInFront(game);
-            return (board && !board->IsScreenFading()) || stage_play::MapAtRest(game) || game.MenuAtRest();
-        },
-        600));
-}
-
 // The board's record with its first word naming another screen, or none, or with bytes to spare:
 // read to its end it is no such screen's, so it is kept aside and said, never shown as that screen
 // and written over.
@@ -854,7 +847,7 @@ TEST(DamagedSaves, ARecordReadToItsEndMustFitItsScreen)
         ScriptedGame game(size.width, size.height, folder.Path());
         ASSERT_TRUE(game.Start());
         ASSERT_TRUE(game.ReachMenu("NOBODY"));
-        ContinueTheAdventure(game);
+        ASSERT_TRUE(stage_play::ContinueTheAdventure(game));
         const std::string shown = AnswerBoxes(game);
         EXPECT_EQ(Count(shown, "could not be read back"), 1u) << shown;
         EXPECT_TRUE(folder.Read("saveresume.dat.bad") == harmed) << "the store kept aside as it was";
@@ -862,8 +855,9 @@ TEST(DamagedSaves, ARecordReadToItsEndMustFitItsScreen)
     }
 }
 
-// A saved game under the key of no player in use, of either mode, at any stage: said once at the
-// start, with both files kept; after a global.opt set aside, with the copy that holds its players.
+// A saved game under the key of no player in use, of either mode, at any stage: said once, kept in a
+// copy of the store and taken out of it, so the next start is silent; after a global.opt set aside,
+// with the copy that holds its players.
 TEST(DamagedSaves, ASavedGameUnderNoPlayersKeyIsSaidInEitherModeAtAnyStage)
 {
     const FlowSize size = kFlowSizes.back();
@@ -889,6 +883,8 @@ TEST(DamagedSaves, ASavedGameUnderNoPlayersKeyIsSaidInEitherModeAtAnyStage)
         {"the gauntlet's board under the player's old id", moved, {gauntlet}, "A saved gauntlet in saveresume.dat could not be matched"},
         {"global.opt damaged", std::vector<uint8_t>(options.begin(), options.begin() + 300), {adventure, gauntlet},
          "2 saved games in saveresume.dat lie under no player's name"},
+        {"a removed player's board, the player in use with none", options, {LaidRecord{2, "Adventure Save",
+         ScreenRecord(kScreenIdGameplay, {1, 0, 0})}}, "A saved adventure in saveresume.dat could not be matched"},
     };
     for (const Case& laidCase : cases) {
         SCOPED_TRACE(laidCase.what);
@@ -901,19 +897,25 @@ TEST(DamagedSaves, ASavedGameUnderNoPlayersKeyIsSaidInEitherModeAtAnyStage)
         ASSERT_TRUE(game.ReachMenu("NOBODY"));
         const std::string shown = AnswerBoxes(game);
         EXPECT_EQ(Count(shown, laidCase.said), 1u) << shown;
+        EXPECT_EQ(Count(shown, "as saveresume.dat.bad, a copy of saveresume.dat, and taken out of it"), 1u) << shown;
         if (laidCase.options.size() < options.size()) {
-            EXPECT_EQ(Count(shown, "kept for those players in saveresume.dat"), 1u) << shown;
-            EXPECT_EQ(Count(shown, "as global.opt.bad. The saved games are kept"), 1u) << shown;
+            EXPECT_EQ(Count(shown, "put both copies back, as global.opt and as saveresume.dat"), 1u) << shown;
         }
         EXPECT_EQ(game.Quit(), 0);
-        EXPECT_TRUE(folder.Read("saveresume.dat") == store) << "kept as it is";
+        EXPECT_TRUE(folder.Read("saveresume.dat.bad") == store) << "kept byte for byte";
+        ScriptedGame again(size.width, size.height, folder.Path());
+        ASSERT_TRUE(again.Start());
+        ASSERT_TRUE(again.ReachMenu("NOBODY"));
+        EXPECT_EQ(AnswerBoxes(again), "") << "said once, not at every start";
+        EXPECT_EQ(again.Quit(), 0);
     }
 }
 
-// A board the profile's stage cannot hold (global.opt's stage lowered below it): Continue keeps a
-// copy of the store and goes on from the profile's stage, and so does a new game; where no copy
-// can be kept, nothing of it is replaced and each Continue says why.
-TEST(DamagedSaves, ARecordThatDoesNotFitItsPlayerGoesOnlyWithACopyKept)
+// A board further on than its profile's stage (global.opt's stage lowered below it, as a stop after
+// play moved on leaves it): the start is silent; Continue keeps a copy of the store, says so and plays
+// the board, the stage raised to it; a new game keeps the same copy; where no copy can be kept,
+// nothing of it is replaced and each Continue says why.
+TEST(DamagedSaves, ABoardAheadOfItsProfileGoesOnOnceACopyIsKept)
 {
     const FlowSize size = kFlowSizes.back();
     FlowFolder folder;
@@ -941,14 +943,14 @@ TEST(DamagedSaves, ARecordThatDoesNotFitItsPlayerGoesOnlyWithACopyKept)
         ASSERT_TRUE(folder.Write("saveresume.dat", laid.resume));
         ASSERT_TRUE(game.Start());
         ASSERT_TRUE(game.ReachMenu("NOBODY"));
-        EXPECT_EQ(Count(AnswerBoxes(game), "ITZEL's saved adventure could not be matched"), 1u) << "at the start";
+        EXPECT_EQ(AnswerBoxes(game), "") << "at the start";
     };
     {
         SCOPED_TRACE("every name for a copy taken");
         ScriptedGame game(size.width, size.height, folder.Path());
         start(game, true);
         for (int i = 0; i < 2; ++i) {
-            ContinueTheAdventure(game);
+            ASSERT_TRUE(stage_play::ContinueTheAdventure(game));
             EXPECT_TRUE(game.MenuAtRest());
             EXPECT_EQ(Count(AnswerBoxes(game), "cannot be continued: no copy of saveresume.dat could be kept first"),
                       1u);
@@ -964,12 +966,15 @@ TEST(DamagedSaves, ARecordThatDoesNotFitItsPlayerGoesOnlyWithACopyKept)
         SCOPED_TRACE("Continue");
         ScriptedGame game(size.width, size.height, folder.Path());
         start(game, false);
-        ContinueTheAdventure(game);
-        EXPECT_EQ(Count(AnswerBoxes(game), "is kept in the folder"), 1u);
+        ASSERT_TRUE(stage_play::ContinueTheAdventure(game));
+        const std::string shown = AnswerBoxes(game);
+        EXPECT_EQ(Count(shown, "further on than the profile in global.opt: its board stands at door 4, stage 1, "
+                               "the profile at door 2, stage 5"), 1u) << shown;
         EXPECT_TRUE(folder.Read("saveresume.dat.bad") == laid.resume) << "the store kept aside as it was";
-        ASSERT_TRUE(stage_play::WaitForPlay(game));
-        EXPECT_EQ(stage_play::AdventureProgress(game)->stage, kLowered) << "the profile's own stage, afresh";
-        EXPECT_EQ(stage_play::BoardInFront(game)->levelScore, 0);
+        ASSERT_NE(stage_play::BoardInFront(game), nullptr);
+        EXPECT_EQ(stage_play::BoardInFront(game)->frameCounter, laid.frames) << "the board back";
+        EXPECT_EQ(stage_play::AdventureProgress(game)->stage, kTempleFourStage) << "the stage raised to the board's";
+        EXPECT_EQ(Le32(folder.Read("global.opt"), kStage), kTempleFourStage) << "and written, so it is said once";
         EXPECT_EQ(game.Quit(), 0);
     }
     {

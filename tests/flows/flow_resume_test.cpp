@@ -652,6 +652,9 @@ void CheckFinishes(const FlowSize& size, const WonCut& won, const std::string& c
     StartOnKill(game, cut, "ITZEL");
     if (::testing::Test::HasFatalFailure())
         return;
+    // What a stop at any call leaves (the won adventure's last temple beside stage 0 among them) is
+    // the game's own: the start says nothing of it.
+    EXPECT_TRUE(game.AnswerMessageBoxes().empty()) << "said at the start";
     bool door = false, temple = false;
     if (game.App()->HasResumeSave(0)) {
         ASSERT_TRUE(game.TapWidget("btn_sm_adventure"));

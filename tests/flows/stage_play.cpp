@@ -99,6 +99,17 @@ bool MapAtRest(ScriptedGame& game)
            game.OpenDialog() == nullptr;
 }
 
+bool ContinueTheAdventure(ScriptedGame& game)
+{
+    return game.TapWidget("btn_sm_adventure") && game.TapWidget("btn_continue_adventure") &&
+           game.WaitUntil(
+               [&] {
+                   GameplayScreen* board = BoardInFront(game);
+                   return (board && !board->IsScreenFading()) || MapAtRest(game) || game.MenuAtRest();
+               },
+               600);
+}
+
 bool OpenAdventureMap(ScriptedGame& game)
 {
     if (!game.TapWidget("btn_sm_adventure"))

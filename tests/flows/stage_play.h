@@ -119,6 +119,9 @@ ShownHud ReadHud(const GameplayScreen& board);
 bool OpenAdventureMap(ScriptedGame& game);
 // The adventure map shown and no longer fading or unveiling a temple.
 bool MapAtRest(ScriptedGame& game);
+// From the menu at rest: Adventure -> Continue, until what it brings is at rest (a board, the map or
+// the menu); false where either button cannot be tapped or nothing comes to rest.
+bool ContinueTheAdventure(ScriptedGame& game);
 
 // Waits, frame by frame, for the board of the stage to come in; true once it stands in front
 // with the progress at the stage. quaked tells whether it came in with the quake.

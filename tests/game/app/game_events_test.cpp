@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/pack_memory_file.h"
 #include "game/app/game_events.h"
+#include "game/tables/progression.h"
+#include "platform/null/test_hooks.h"
 #include "screen_test_app.h"
 
 namespace {
@@ -30,12 +34,15 @@ struct SwitchFixture : ::testing::Test {
             codes.push_back(event.code);
         return codes;
     }
+    // The screen's record as long as its screen writes it; one word after an id of no screen.
     void WriteRecord(int key, int32_t id)
     {
         PackMemoryFile stream;
-        ASSERT_TRUE(stream.Allocate(16));
+        ASSERT_TRUE(stream.Allocate(64));
         stream.WriteInt32(id);
-        stream.WriteInt32(0);
+        const SavedScreen* screen = FindSavedScreen(id);
+        for (int32_t at = 0; at < (screen && screen->bytes >= 0 ? screen->bytes : 4); at += 4)
+            stream.WriteInt32(0);
         ASSERT_TRUE(app.GetResumeStore()->WriteRecord(key, &stream, "raw"));
     }
     ScreenTestApp app;
@@ -266,20 +273,40 @@ TEST_F(SwitchFixture, ScreensThatCannotBeMadeFallBack)
     EXPECT_EQ(app.GetExitCode(), 1);
 }
 
-TEST_F(SwitchFixture, AContinueThatCannotBePlayedBackLeavesThePlayerOnTheMenu)
+// A record that cannot be read back goes once a copy is kept, and the player goes on as the box
+// says: the adventure from its map or stage where it has one, else the menu; the gauntlet from its map.
+TEST_F(SwitchFixture, AContinueThatCannotBePlayedBackGoesOnAsItsBoxSays)
 {
     app.roots[kSlotGauntletMap] = "root_second";
-    app.MakePlayer(3, 0);
-    ASSERT_NE(RestingMenu(), nullptr);
-    // A gauntlet map record whose saved state is missing cannot be restored.
-    PackMemoryFile stream;
-    ASSERT_TRUE(stream.Allocate(8));
-    stream.WriteInt32(kScreenIdGauntletMap);
-    ASSERT_TRUE(app.GetResumeStore()->WriteRecord(GameApp::ResumeKey(3, 1), &stream, "raw"));
-    EXPECT_TRUE(app.OnEvent(nullptr, kEventContinueGauntlet, nullptr, 0));
-    EXPECT_EQ(app.GetScreen(kSlotGauntletMap), nullptr);
-    EXPECT_NE(app.GetStartMenu(), nullptr);
-    EXPECT_EQ(app.Profiles().CurrentPlayer()->mode, 1);
+    app.roots[kSlotAdventureMap] = "root_second";
+    PlayerRecord& player = app.MakePlayer(3, 0);
+    const struct {
+        int mode, stage;
+        const char* says;
+        int slot;
+    } cases[] = {{1, 0, "the gauntlet goes on from its map.", kSlotGauntletMap},
+                 {0, 1, "the adventure goes on from its map, at the stage reached.", kSlotAdventureMap},
+                 {0, 6, "the adventure goes on from its map, at the stage reached.", kSlotAdventureMap},
+                 {0, kAdventureWonStage, "you are back at the menu, where a new adventure can be begun.", kSlotStartMenu},
+                 {0, 0, "you are back at the menu, where a new adventure can be begun.", kSlotStartMenu}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " at " + std::to_string(c.stage));
+        ASSERT_NE(RestingMenu(), nullptr);
+        player.progress[c.mode].stage = c.stage;
+        WriteRecord(GameApp::ResumeKey(3, c.mode), c.mode == 1 ? kScreenIdGauntletMap : kScreenIdAdventureMap);
+        app.onNew = [](TestScreen* screen) { screen->readResult = false; };
+        nullbackend::ClearMessageBoxes();
+        EXPECT_TRUE(app.OnEvent(nullptr, c.mode == 1 ? kEventContinueGauntlet : kEventContinueAdventure, nullptr, 0));
+        app.onNew = nullptr;
+        ASSERT_EQ(nullbackend::MessageBoxes().size(), 1u);
+        std::string box = nullbackend::MessageBoxes().back();
+        std::replace(box.begin(), box.end(), '\n', ' ');
+        EXPECT_NE(box.find(c.says), std::string::npos) << box;
+        app.Frames(12);
+        EXPECT_NE(app.GetScreen(c.slot), nullptr) << box;
+        app.DestroyScreens();
+        app.ShowStartMenu();
+    }
 }
 
 TEST_F(SwitchFixture, AContinueWhoseRecordNamesNoScreenBringsAFreshMenu)

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "engine/core/pack_memory_file.h"
+#include "game/screens/stage_complete_screen.h"
 #include "screen_test_app.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST_F(ResumeFixture, EachScreenKeepsTheRecordOfItsOwnMode)
     // The gauntlet map is shown without the player's mode changing: its record is still mode 1.
     ASSERT_NE(Show(kSlotGauntletMap, 17), nullptr);
     EXPECT_TRUE(app.SaveResumeState());
-    EXPECT_EQ(Record(7), (std::vector<int32_t>{3, 17}));
+    EXPECT_EQ(Record(7), (std::vector<int32_t>{3})) << "a map's record is its id alone";
     EXPECT_TRUE(Record(6).empty());
     std::string file = fixtures::ReadFile(app.Host("saveresume.dat"));
     EXPECT_NE(file.find("Gauntlet Save"), std::string::npos);
@@ -62,8 +63,9 @@ TEST_F(ResumeFixture, EachScreenKeepsTheRecordOfItsOwnMode)
     ASSERT_NE(Show(kSlotStageComplete, 5), nullptr);
     player.mode = 1;
     EXPECT_TRUE(app.SaveResumeState());
-    EXPECT_EQ(Record(6), (std::vector<int32_t>{5, 5}));
-    EXPECT_EQ(Record(7), (std::vector<int32_t>{3, 17}));
+    ASSERT_EQ(Record(6).size(), 1 + StageCompleteScreen::kRecordBytes / 4u);
+    EXPECT_EQ(Record(6)[1], 5);
+    EXPECT_EQ(Record(7), (std::vector<int32_t>{3}));
 
     // A level is saved under the player's mode, and only while it runs.
     ASSERT_NE(Show(kSlotGameplay, 9), nullptr);
@@ -77,18 +79,19 @@ TEST_F(ResumeFixture, EachScreenKeepsTheRecordOfItsOwnMode)
 
 TEST_F(ResumeFixture, AdventureMapOnItsFirstStageWritesNothing)
 {
-    player.progress[0].stage = 2;
+    player.progress[0].stage = 1;
     ASSERT_NE(Show(kSlotAdventureMap, 21), nullptr);
     EXPECT_TRUE(app.SaveResumeState());
-    EXPECT_EQ(Record(6), (std::vector<int32_t>{2, 21}));
-    player.progress[0].stage = 1;
-    app.Screen(kSlotAdventureMap)->state = 22;
+    EXPECT_TRUE(Record(6).empty());
+    player.progress[0].stage = 2;
     EXPECT_TRUE(app.SaveResumeState());
-    EXPECT_EQ(Record(6), (std::vector<int32_t>{2, 21}));
+    EXPECT_EQ(Record(6), (std::vector<int32_t>{2}));
 }
 
 TEST_F(ResumeFixture, FailedWritesKeepTheOldRecord)
 {
+    // The end screen's record fits a won adventure.
+    player.adventureFinished = 1;
     TestScreen* end = Show(kSlotEnd, 1);
     ASSERT_NE(end, nullptr);
     EXPECT_TRUE(app.WriteResumeRecord(0));
@@ -113,18 +116,19 @@ TEST_F(ResumeFixture, ValidRecordsAndWhatTheyReport)
 {
     WriteRaw(6, {0, 5});
     EXPECT_TRUE(app.HasResumeSave(0)) << "a first word of 0 is damage: offered, so that Continue says it";
-    int32_t value = -1;
-    EXPECT_FALSE(app.ReadResumeInfo(0, value));
+    GameApp::ResumeInfo info;
+    EXPECT_TRUE(app.ReadResumeInfo(0, info));
+    EXPECT_EQ(info.running, 0) << "nothing read from it";
     WriteRaw(6, {1, 11, 22});
     EXPECT_TRUE(app.HasResumeSave(0));
-    EXPECT_TRUE(app.ReadResumeInfo(0, value));
-    EXPECT_EQ(value, 22);
+    EXPECT_TRUE(app.ReadResumeInfo(0, info));
+    EXPECT_EQ(info.running, 22);
     WriteRaw(7, {3, 11, 22});
-    EXPECT_TRUE(app.ReadResumeInfo(1, value));
-    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(app.ReadResumeInfo(1, info));
+    EXPECT_EQ(info.running, 0);
     WriteRaw(7, {1});
-    EXPECT_TRUE(app.ReadResumeInfo(1, value));
-    EXPECT_EQ(value, 0) << "a short level state reports 0";
+    EXPECT_TRUE(app.ReadResumeInfo(1, info));
+    EXPECT_EQ(info.running, 0) << "a short level state reports 0";
 }
 
 TEST_F(ResumeFixture, ResumeRestoresTheSavedScreen)
@@ -140,11 +144,13 @@ TEST_F(ResumeFixture, ResumeRestoresTheSavedScreen)
     ASSERT_NE(app.Screen(kSlotStageComplete), nullptr);
     EXPECT_EQ(app.Screen(kSlotStageComplete)->state, 77);
 
-    // Id 4 is no screen: nothing is made and that is no failure.
+    // Id 4 is no screen: the record is damaged, nothing is made, and it goes once a copy is kept.
     WriteRaw(7, {4, 1});
     app.DestroyScreens();
-    EXPECT_TRUE(app.ResumeGame(1));
+    EXPECT_FALSE(app.ResumeGame(1));
     EXPECT_EQ(app.GetChildCount(), 0);
+    EXPECT_TRUE(Record(7).empty());
+    EXPECT_EQ(access(app.Host("saveresume.dat.bad").c_str(), F_OK), 0);
     // Without a record only the mode changes.
     app.DeleteResumeRecord(0);
     EXPECT_TRUE(app.ResumeGame(0));
@@ -170,7 +176,7 @@ TEST_F(ResumeFixture, APlayerIdWithoutAKeyKeepsNoRecord)
 
 TEST_F(ResumeFixture, ScreenThatCannotReadItsStateLeavesNoScreen)
 {
-    WriteRaw(6, {2, 5});
+    WriteRaw(6, {2});
     // A screen that cannot be set up is no fault of the record: it stays for another try.
     app.onNew = [](TestScreen* screen) { screen->createResult = false; };
     EXPECT_FALSE(app.ResumeGame(0));
@@ -185,7 +191,7 @@ TEST_F(ResumeFixture, ScreenThatCannotReadItsStateLeavesNoScreen)
 
 TEST_F(ResumeFixture, NoPlayerMeansNoRecords)
 {
-    WriteRaw(6, {2, 5});
+    WriteRaw(6, {2});
     app.DeletePlayer(app.Profiles().GetCurrentIndex());
     ASSERT_EQ(app.Profiles().GetPlayerCount(), 0);
     EXPECT_TRUE(Record(6).empty()) << "the deleted player's records went with it";
@@ -210,8 +216,8 @@ TEST_F(ResumeFixture, NewPlayerNeverInheritsAnOldGame)
     EXPECT_EQ(app.Profiles().GetPlayer(index)->id, 2);
     EXPECT_EQ(Record(2), (std::vector<int32_t>{2, 9}));
     EXPECT_EQ(Record(3), (std::vector<int32_t>{3, 9}));
-    WriteRaw(6, {2, 1});
-    WriteRaw(7, {3, 1});
+    WriteRaw(6, {2});
+    WriteRaw(7, {3});
     app.DeletePlayer(0);
     EXPECT_TRUE(Record(6).empty());
     EXPECT_TRUE(Record(7).empty());

@@ -22,6 +22,7 @@
 #include "game/app/game_app.h"
 #include "game/app/game_screen.h"
 #include "game/app/profile_store.h"
+#include "game/app/saved_screens.h"
 #include "game/app/sound_bank.h"
 #include "platform/files.h"
 #include "support/host_file.h"
@@ -32,16 +33,37 @@ constexpr const char* kScreensFile = "screens.txt";
 
 class ScreenTestApp;
 
-// A screen built from one root of the test layout; its saved state is one word.
+// A screen built from one root of the test layout; its saved state is one word, in a record as long
+// as the slot's own screen writes (a map's keeps none of it, a door's pads it with zeros).
 class TestScreen : public GameScreen {
 public:
     TestScreen(ScreenTestApp* app, std::string root, int slot);
     bool Create() override { return createResult && LoadLayout(kScreensFile, root.c_str()); }
     bool Serialize(Stream* stream, bool saving) override
     {
-        if (saving)
-            return saveBytes == 0 ? stream->WriteInt32(state) == 4 : WriteFiller(stream);
-        return readResult && stream->ReadInt32(&state) == 4;
+        const SavedScreen* own = SavedScreenOfSlot(slot);
+        const int32_t bytes = own ? own->bytes : -1;
+        if (saving) {
+            if (saveBytes != 0)
+                return WriteFiller(stream);
+            if (bytes == 0)
+                return true;
+            return stream->WriteInt32(state) == 4 && (bytes < 0 || Pad(stream, bytes - 4));
+        }
+        if (!readResult)
+            return false;
+        if (bytes == 0)
+            return true;
+        int32_t pad = 0;
+        bool read = stream->ReadInt32(&state) == 4;
+        for (int32_t at = 4; read && at < bytes; at += 4)
+            read = stream->ReadInt32(&pad) == 4;
+        return read;
+    }
+    static bool Pad(Stream* stream, int32_t bytes)
+    {
+        std::vector<char> zeros(static_cast<size_t>(bytes), 0);
+        return bytes <= 0 || stream->Write(zeros.data(), bytes) == bytes;
     }
     // A picture whose every pixel tells where it is: x in red and blue, y in green.
     bool DrawCapture(Surface* target) override

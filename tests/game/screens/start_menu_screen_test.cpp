@@ -330,17 +330,19 @@ TEST(StartMenuScreen, TheContinueTextShowsTheAdventureStageAndBothScores)
     } cases[] = {
         // Stage 1: door 1, its first stage, map 13; the saved level's 250 on top of 500.
         {1, 500, 250, true, "1/1 in Map 13: 750"},
+        // A board further on than the profile is the one Continue plays: its stage, door 2's second.
+        {-7, 500, 250, true, "2/2 in Map 1: 750"},
         // Stage 76 alone behind door 13 on map 21; no record adds nothing.
         {76, 9000, 0, false, "13/1 in Map 21: 9000"},
         {0, 100, 0, false, nullptr},
         {77, 100, 0, false, nullptr},
     };
     for (const Case& c : cases) {
-        player.progress[0].stage = c.stage;
+        player.progress[0].stage = c.stage < 0 ? 1 : c.stage;
         player.progress[0].score = c.score;
         app.DeleteResumeRecord(0);
         if (c.record)
-            WriteLevelRecord(app, 0, 1, c.running);
+            WriteLevelRecord(app, 0, 1, c.running, c.stage < 0 ? -c.stage : c.stage);
         StartMenuScreen* menu = app.RestingMenu();
         ASSERT_NE(menu, nullptr);
         menu->RunActionFromFile("keloui.txt", "acn_confirm_adventure");
@@ -370,15 +372,23 @@ TEST(StartMenuScreen, TheGauntletContinueTextShowsLevelRankMapAndScore)
     ASSERT_NE(text, nullptr);
     // Level 8 is the first of the second rank.
     EXPECT_EQ(Text(text->GetText()), "8/2 in Map 5: 345");
-    // A map number out of range has a blank name, and the text stays.
+    // A map number out of range has a blank name, and the text stays; a board saved on it is held,
+    // and the question says so instead of a level, place and score it will not show.
     player.progress[1].gauntletMap = 30;
-    app.DeleteResumeRecord(1);
+    ASSERT_NE(app.RestingMenu(), nullptr);
+    app.Menu()->RunActionFromFile("keloui.txt", "acn_confirm_gauntlet");
+    auto* held = app.Find<TextMultiWidget>("txt_continue_held");
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->IsVisible());
+    EXPECT_FALSE(app.Find<TextMultiWidget>("txt_continue_2")->IsVisible());
+    ASSERT_TRUE(app.GetResumeStore()->DeleteRecord(GameApp::ResumeKey(5, 1)));
     ASSERT_NE(app.RestingMenu(), nullptr);
     app.Menu()->RunActionFromFile("keloui.txt", "acn_confirm_gauntlet");
     text = app.Find<TextMultiWidget>("txt_continue_2");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(Text(text->GetText()), "8/2 in  : 300");
     EXPECT_TRUE(text->IsVisible());
+    EXPECT_FALSE(app.Find<TextMultiWidget>("txt_continue_held")->IsVisible());
 }
 
 TEST(StartMenuScreen, HelpOpensItsDialogAndSupportShowsTheVersionAndBuildDate)

@@ -48,8 +48,8 @@ void SayWhy(char* out, size_t size, RecordStanding standing, const RecordHead& r
     switch (standing) {
     case RecordStanding::kTwoUnderKey:
         snprintf(out, size,
-                 "%s's saved %s could not be matched: %s holds %d saved games under that player's %s, which the game "
-                 "never writes, so one of them may be another player's",
+                 "%s's saved %s could not be matched: %s holds %d saved games under that player's name for the %s, "
+                 "which the game never writes, so one of them may be another player's",
                  who, ResumeModeWord(key), store, under, ResumeModeWord(key));
         return;
     case RecordStanding::kDamaged:
@@ -142,7 +142,7 @@ void SayHeldAtStart(const JudgedRecord& record, int under, ProfileStore& profile
     TellPlayerHow(Telling::kOnce, line,
                   "%s%s. Both files are kept as they are in the folder %s; Continue in the %s "
                   "first keeps a copy of %s, then %s.",
-                  why, under > 1 ? "; none of them is played as that player's" : ", so it cannot be given to anyone",
+                  why, under > 1 ? " and none is played as that player's" : ", so it cannot be given to anyone",
                   store.Folder(), ResumeModeWord(key),
                   store.Name(), GoesOnWithout(player, key));
 }
@@ -224,8 +224,8 @@ void SayUnowned(const UnownedSaves& found, ProfileStore& profiles, const char* s
     // The adventure past its first stage goes on without its record.
     const int32_t stage = player.progress[0].stage;
     const bool goesOn = (mode == 0 || found.bothModes) && stage > 1 && stage <= kAdventureStageCount;
-    TellPlayerHow(Telling::kOnce, line, "%s %s, and global.opt is kept as it is%s.", what, keptIn,
-                  goesOn ? "; Continue in the adventure goes on from the stage reached" : "");
+    TellPlayerHow(Telling::kOnce, line, "%s %s; global.opt is kept as it is%s.", what, keptIn,
+                  goesOn ? ", and Continue in the adventure goes on from the stage reached" : "");
 }
 
 void SayLetGo(LettingGo step, RecordStanding standing, const RecordHead& record, int under, ProfileStore& profiles,

@@ -76,7 +76,7 @@ TEST(PlayersSaves, TwoRecordsUnderOneKeyAreSaidAndGoOnlyWithACopy)
     ASSERT_TRUE(game.ReachMenu("NOBODY"));
     std::string boxes = Boxes(game);
     EXPECT_TRUE(Says(boxes, "YAXKIN's saved adventure could not be matched: saveresume.dat holds 2 saved games under "
-                            "that player's adventure, which the game never writes"))
+                            "that player's name for the adventure, which the game never writes"))
         << boxes;
     EXPECT_TRUE(folder.Read("saveresume.dat") == laid) << "nothing changed at the start";
     ASSERT_TRUE(stage_play::ContinueTheAdventure(game));

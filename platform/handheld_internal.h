@@ -66,7 +66,9 @@ void NoteSessionClosing();
 bool SessionClosing();
 // The threads other than the main one that met the lost display and wait on the main thread's save.
 int ThreadsAwaitingTheSave();
-// Ends the message boxes the program shows: children forked from it that run its own image.
+// True for a message box process `program` shows: a child forked from it that runs its own image.
+bool IsBoxOf(long child, long program);
+// Ends the message boxes the program shows.
 void EndBoxes();
 // True on the thread that made the main window, which runs the program's messages.
 bool OnMainThread();

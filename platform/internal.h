@@ -30,6 +30,7 @@ bool AllocationShouldFail(size_t bytes);
 // is counted first and may end the process (KillAtFileCall).
 bool FileCallFails(platform_internal::FileCall call, DWORD* error);
 bool OpenDenied(const char* hostPath);
+void LockFileOpened(const char* hostPath);
 void CountCall(const char* name);
 }  // namespace nullbackend
 

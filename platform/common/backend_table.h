@@ -70,6 +70,8 @@ struct TestHooks {
     bool (*fileCallFails)(FileCall call, DWORD* error);
     // Called as a file is opened, with its host path; true when it is one the user may not read.
     bool (*openDenied)(const char* hostPath);
+    // Called between opening the instance lock file at this host path and locking it.
+    void (*lockFileOpened)(const char* hostPath);
     void (*countCall)(const char* name);
 };
 

@@ -84,35 +84,39 @@ bool SessionClosing()
 // SDL shows a box in a child forked from the program, which waits for it. Only a child running the
 // program's own image is such a box; a page opened through xdg-open, whatever it became, is the
 // desktop's and is left alone.
+bool IsBoxOf(long child, long program)
+{
+    char path[64], stat[512];
+    snprintf(path, sizeof path, "/proc/%ld/stat", child);
+    FILE* file = fopen(path, "re");
+    if (!file)
+        return false;
+    size_t got = fread(stat, 1, sizeof stat - 1, file);
+    fclose(file);
+    stat[got] = 0;
+    // The name in parentheses may hold anything; the parent follows the last ')' and the state.
+    const char* named = strrchr(stat, ')');
+    char state = 0;
+    long parent = 0;
+    if (!named || sscanf(named + 1, " %c %ld", &state, &parent) != 2 || parent != program)
+        return false;
+    char image[PATH_MAX], own[PATH_MAX];
+    snprintf(path, sizeof path, "/proc/%ld/exe", program);
+    ssize_t length = readlink(path, own, sizeof own);
+    snprintf(path, sizeof path, "/proc/%ld/exe", child);
+    return length > 0 && length < static_cast<ssize_t>(sizeof own) && readlink(path, image, sizeof image) == length &&
+           memcmp(image, own, static_cast<size_t>(length)) == 0;
+}
+
 void EndBoxes()
 {
-    char self[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", self, sizeof self);
-    DIR* processes = length > 0 && length < static_cast<ssize_t>(sizeof self) ? opendir("/proc") : nullptr;
+    DIR* processes = opendir("/proc");
     if (!processes)
         return;
     pid_t program = getpid();
     while (dirent* entry = readdir(processes)) {
         pid_t pid = static_cast<pid_t>(atoi(entry->d_name));
-        if (pid <= 0 || pid == program)
-            continue;
-        char path[64], stat[512];
-        snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
-        FILE* file = fopen(path, "re");
-        if (!file)
-            continue;
-        size_t got = fread(stat, 1, sizeof stat - 1, file);
-        fclose(file);
-        stat[got] = 0;
-        // The name in parentheses may hold anything; the parent follows the last ')' and the state.
-        const char* named = strrchr(stat, ')');
-        char state = 0;
-        int parent = 0;
-        if (!named || sscanf(named + 1, " %c %d", &state, &parent) != 2 || parent != program)
-            continue;
-        char image[PATH_MAX];
-        snprintf(path, sizeof path, "/proc/%d/exe", static_cast<int>(pid));
-        if (readlink(path, image, sizeof image) == length && memcmp(image, self, static_cast<size_t>(length)) == 0)
+        if (pid > 0 && pid != program && IsBoxOf(pid, program))
             kill(pid, SIGTERM);
     }
     closedir(processes);

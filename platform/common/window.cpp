@@ -50,6 +50,8 @@ namespace {
 // On the desktop a timer that falls this far behind (ms) has the ticks it missed dropped rather
 // than delivered.
 constexpr int32_t kMostLate = 50;
+// Times the lock file is opened and locked again when another file took its place meanwhile.
+constexpr int kLockTries = 5;
 
 struct ClassRecord {
     WNDCLASS info;
@@ -190,6 +192,87 @@ bool HeldByAnotherUser(const std::string& path)
     return holder != 0;
 }
 
+// The search through the lock file at `path`: the running instance found, or null with the lock
+// taken (or none to be had, said). `replaced`: the lock was taken on a file no longer at the name.
+HWND SearchThroughLock(const std::string& path, bool* replaced)
+{
+    // Never through a link: a lock taken elsewhere, or one a dangling link makes outside the save
+    // folder, keeps no other start out.
+    struct stat standing{};
+    bool blocked = lstat(path.c_str(), &standing) == 0 && !S_ISREG(standing.st_mode);
+    int fd = blocked ? -1 : open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int error = errno;
+    if (fd >= 0 && (fstat(fd, &standing) != 0 || !S_ISREG(standing.st_mode))) {
+        close(fd);
+        fd = -1;
+        blocked = true;
+    } else if (fd < 0 && !blocked) {
+        bool there = lstat(path.c_str(), &standing) == 0;
+        blocked = there && !S_ISREG(standing.st_mode);
+        // A plain file this user may not open (a lock a run as another user left, one made
+        // read-only) keeps this start from knowing as surely as a folder there does, unless it can
+        // see that run holds it still.
+        if (there && !blocked) {
+            if (HeldByAnotherUser(path))
+                return &g_foreign;
+            blocked = true;
+            g_blockedReason = strerror(error);
+        }
+    }
+    if (blocked) {
+        // Where the saves can be written, a start that cannot tell whether it is alone must not run.
+        if (access(path.substr(0, path.rfind('/')).c_str(), W_OK | X_OK) == 0) {
+            g_blockedLock = path;
+            g_blockedBy = S_ISDIR(standing.st_mode)   ? "folder"
+                          : S_ISLNK(standing.st_mode) ? "link"
+                          : S_ISREG(standing.st_mode) ? "file"
+                                                      : "special file";
+            return nullptr;
+        }
+        if (!g_blockedReason.empty()) {
+            platform_internal::Warn("cannot open %s: %s; not checking for another instance", path.c_str(),
+                                    g_blockedReason.c_str());
+            g_blockedReason.clear();
+            return nullptr;
+        }
+        platform_internal::Warn("cannot open %s: it is not a plain file; not checking for another instance",
+                                path.c_str());
+        return nullptr;
+    }
+    if (fd < 0) {
+        platform_internal::Warn("cannot open %s: %s; not checking for another instance", path.c_str(), strerror(error));
+        return nullptr;
+    }
+    Backend().hooks.lockFileOpened(path.c_str());
+    // A record lock belongs to this process alone: a child forked from it (SDL's message box) does not
+    // inherit it, so nothing but the running program ever keeps a later start out.
+    struct flock whole{};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (fcntl(fd, F_SETLK, &whole) == 0) {
+        // The file may have left its name meanwhile, and another start made and locked a new one
+        // there: a lock keeps others out only while the name still names the file locked.
+        struct stat named{};
+        if (lstat(path.c_str(), &named) != 0 || named.st_dev != standing.st_dev || named.st_ino != standing.st_ino) {
+            close(fd);
+            *replaced = true;
+            return nullptr;
+        }
+        g_instanceLocks[path] = fd;
+        WriteInstanceRecord(path, fd, platform_internal::WindowPlace());
+        return nullptr;
+    }
+    error = errno;
+    if (error == EAGAIN || error == EACCES) {
+        g_other = ReadOtherRecord(fd, LockHolder(fd));
+        close(fd);
+        return &g_foreign;
+    }
+    close(fd);
+    platform_internal::Warn("cannot lock %s: %s; not checking for another instance", path.c_str(), strerror(error));
+    return nullptr;
+}
+
 LRESULT Send(WindowRecord* record, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return record && record->proc ? record->proc(record, message, wParam, lParam) : 0;
@@ -293,72 +376,18 @@ HWND FindWindow(const char* className, const char* title)
     std::string path = InstanceLockPath(className);
     if (path.empty() || g_instanceLocks.count(path))
         return nullptr;
-    // Never through a link: a lock taken elsewhere, or one a dangling link makes outside the save
-    // folder, keeps no other start out.
-    struct stat standing{};
-    bool blocked = lstat(path.c_str(), &standing) == 0 && !S_ISREG(standing.st_mode);
-    int fd = blocked ? -1 : open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    int error = errno;
-    if (fd >= 0 && (fstat(fd, &standing) != 0 || !S_ISREG(standing.st_mode))) {
-        close(fd);
-        fd = -1;
-        blocked = true;
-    } else if (fd < 0 && !blocked) {
-        bool there = lstat(path.c_str(), &standing) == 0;
-        blocked = there && !S_ISREG(standing.st_mode);
-        // A plain file this user may not open (a lock a run as another user left, one made
-        // read-only) keeps this start from knowing as surely as a folder there does, unless it can
-        // see that run holds it still.
-        if (there && !blocked) {
-            if (HeldByAnotherUser(path))
-                return &g_foreign;
-            blocked = true;
-            g_blockedReason = strerror(error);
-        }
-    }
-    if (blocked) {
-        // Where the saves can be written, a start that cannot tell whether it is alone must not run.
-        if (access(path.substr(0, path.rfind('/')).c_str(), W_OK | X_OK) == 0) {
-            g_blockedLock = path;
-            g_blockedBy = S_ISDIR(standing.st_mode)   ? "folder"
-                          : S_ISLNK(standing.st_mode) ? "link"
-                          : S_ISREG(standing.st_mode) ? "file"
-                                                      : "special file";
+    for (int attempt = 1;; ++attempt) {
+        bool replaced = false;
+        HWND found = SearchThroughLock(path, &replaced);
+        if (!replaced)
+            return found;
+        if (attempt == kLockTries) {
+            platform_internal::Warn("cannot lock %s: another file took its place each time; not checking for another "
+                                    "instance",
+                                    path.c_str());
             return nullptr;
         }
-        if (!g_blockedReason.empty()) {
-            platform_internal::Warn("cannot open %s: %s; not checking for another instance", path.c_str(),
-                                    g_blockedReason.c_str());
-            g_blockedReason.clear();
-            return nullptr;
-        }
-        platform_internal::Warn("cannot open %s: it is not a plain file; not checking for another instance",
-                                path.c_str());
-        return nullptr;
     }
-    if (fd < 0) {
-        platform_internal::Warn("cannot open %s: %s; not checking for another instance", path.c_str(), strerror(error));
-        return nullptr;
-    }
-    // A record lock belongs to this process alone: a child forked from it (SDL's message box) does not
-    // inherit it, so nothing but the running program ever keeps a later start out.
-    struct flock whole{};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    if (fcntl(fd, F_SETLK, &whole) == 0) {
-        g_instanceLocks[path] = fd;
-        WriteInstanceRecord(path, fd, platform_internal::WindowPlace());
-        return nullptr;
-    }
-    error = errno;
-    if (error == EAGAIN || error == EACCES) {
-        g_other = ReadOtherRecord(fd, LockHolder(fd));
-        close(fd);
-        return &g_foreign;
-    }
-    close(fd);
-    platform_internal::Warn("cannot lock %s: %s; not checking for another instance", path.c_str(), strerror(error));
-    return nullptr;
 }
 
 bool InstanceLockBlocked(char* path, int size, const char** standing, const char** reason)

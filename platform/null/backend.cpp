@@ -50,6 +50,7 @@ constinit const BackendTable kNullBackend = {
     .hooks = {.allocationFails = nullbackend::AllocationShouldFail,
               .fileCallFails = nullbackend::FileCallFails,
               .openDenied = nullbackend::OpenDenied,
+              .lockFileOpened = nullbackend::LockFileOpened,
               .countCall = nullbackend::CountCall},
     .shutdown = [] {},
 };

@@ -2,8 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "platform/internal.h"
 #include "platform/null/test_hooks.h"
@@ -20,6 +22,7 @@ int g_killAt = 0;
 bool g_denying = false;
 dev_t g_deniedDevice = 0;
 ino_t g_deniedInode = 0;
+std::function<void(const std::string&)> g_lockMeanwhile;
 
 bool Changes(FileCall call)
 {
@@ -63,6 +66,23 @@ void DenyOpening(const std::string& hostPath)
     g_denying = !hostPath.empty() && stat(hostPath.c_str(), &info) == 0;
     g_deniedDevice = g_denying ? info.st_dev : 0;
     g_deniedInode = g_denying ? info.st_ino : 0;
+}
+
+void WhenLockFileOpened(std::function<void(const std::string&)> meanwhile)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_lockMeanwhile = std::move(meanwhile);
+}
+
+void LockFileOpened(const char* hostPath)
+{
+    std::function<void(const std::string&)> meanwhile;
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        meanwhile = std::exchange(g_lockMeanwhile, nullptr);
+    }
+    if (meanwhile)
+        meanwhile(hostPath);
 }
 
 bool OpenDenied(const char* hostPath)

@@ -35,6 +35,10 @@ void FailFileCalls(FileCall call, int count, DWORD error);
 // denies nothing.
 void DenyOpening(const std::string& hostPath);
 
+// Runs once, with the host path, between the instance lock file's open and its lock, as another
+// start would run meanwhile; an empty one runs nothing.
+void WhenLockFileOpened(std::function<void(const std::string&)> meanwhile);
+
 // Counts the calls that change files: writes, flushes, moves and deletes. The `k`-th of them
 // from now kills this process with SIGKILL before it runs, as a pulled battery would; 0 only
 // restarts the count.

@@ -48,6 +48,7 @@ constinit const BackendTable kSdlBackend = {
     .hooks = {.allocationFails = [](size_t) { return false; },
               .fileCallFails = [](FileCall, DWORD*) { return false; },
               .openDenied = [](const char*) { return false; },
+              .lockFileOpened = [](const char*) {},
               .countCall = [](const char*) {}},
     .shutdown = sdlbackend::Shutdown,
 };

@@ -2,6 +2,7 @@
 
 #include "platform/dialog.h"
 #include "platform/internal.h"
+#include "platform/sdl/box_backdrop.h"
 #include "platform/sdl/game_window.h"
 
 namespace sdlbackend {
@@ -27,10 +28,16 @@ SDL_Window* BoxParent()
 }  // namespace
 
 // The engine has already said the text on stderr and laid it out in lines; here it only shows.
-// Without a display the box cannot show, and the text has reached stderr all the same.
+// Without a display the box cannot show, and the text has reached stderr all the same. While the
+// box waits the window shows the game's last picture, and what the player did to it meanwhile is
+// not taken once the box is answered: the box held the game.
 int ShowMessage(const char* text, const char* caption)
 {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption[0] ? caption : "Kelo", text, BoxParent());
+    {
+        BoxBackdrop backdrop(GameWindow());
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption[0] ? caption : "Kelo", text, BoxParent());
+    }
+    DropInputMeanwhile();
     return IDOK;
 }
 

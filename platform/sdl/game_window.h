@@ -4,4 +4,7 @@
 
 namespace sdlbackend {
 SDL_Window* GameWindow();
+// Drops the input that has reached the window (keys, text, the pointer), keeping only the release of
+// a key or button whose press the program took, so nothing stays held.
+void DropInputMeanwhile();
 }  // namespace sdlbackend

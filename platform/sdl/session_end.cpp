@@ -3,7 +3,6 @@
 // SDL's message box runs in a child forked from the program, which inherits these handlers: only
 // the program's own process saves; any other ends at once, running none of the exit handlers it
 // copied (one would wait for ever on a thread the child does not have).
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,8 +16,8 @@
 #include "platform/handheld_internal.h"
 #include "platform/internal.h"
 #include "platform/sdl/session_end.h"
-// Last: its macros take names the platform's headers use.
-#include <X11/Xlib.h>
+// Last: Xlib's macros take names the platform's headers use.
+#include "platform/sdl/xlib.h"
 
 namespace sdlbackend {
 namespace {
@@ -105,16 +104,8 @@ void WatchSessionSignals()
 void WatchDisplay()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || SDL_strcmp(driver, "x11") != 0)
-        return;
-    // Xlib is SDL's, already loaded; the program does not link it itself.
-    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (!xlib)
-        return;
-    using SetHandler = XIOErrorHandler (*)(XIOErrorHandler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler")))
-        set(OnDisplayLost);
-    dlclose(xlib);
+    if (driver && SDL_strcmp(driver, "x11") == 0 && Xlib())
+        Xlib()->setIOErrorHandler(OnDisplayLost);
 }
 
 }  // namespace sdlbackend

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,6 +14,7 @@
 #include "platform/sdl/session_end.h"
 #include "platform/sdl/gpu_route.h"
 #include "platform/sdl/window_picture.h"
+#include "platform/sdl/x_connection.h"
 #include "platform/threads.h"
 
 namespace sdlbackend {
@@ -21,6 +23,8 @@ namespace {
 SDL_Window* g_window = nullptr;
 Uint32 g_wakeEvent = 0;
 bool g_buttonHeld = false;
+// The handheld's keys the program has taken as down and not yet as up.
+std::bitset<256> g_keysDown;
 bool g_closeSent = false;
 constexpr Uint64 kPumpInterval = 8;  // ms between two looks at the desktop's events
 Uint64 g_lastPump = 0;
@@ -91,6 +95,7 @@ void Translate(const SDL_Event& event)
             break;
         }
         if (UINT vk = VirtualKeyFromKeycode(event.key.keysym.sym)) {
+            g_keysDown[vk % g_keysDown.size()] = event.type == SDL_KEYDOWN;
             platform_internal::KeyInput(vk, event.type == SDL_KEYDOWN);
             // A keyboard's Return also comes as a character, as the system's key translation
             // sends it (SDL's text has none); the keypad's Enter stays the bare action key.
@@ -131,6 +136,27 @@ void Translate(const SDL_Event& event)
 SDL_Window* GameWindow()
 {
     return g_window;
+}
+
+void DropInputMeanwhile()
+{
+    if (!g_window || platform_internal::SessionEnded())
+        return;
+    // All the server sent before the box was answered is read first.
+    SyncWithXServer(g_window);
+    SDL_PumpEvents();
+    SDL_Event events[32];
+    int got = 0;
+    while ((got = SDL_PeepEvents(events, SDL_arraysize(events), SDL_GETEVENT, SDL_KEYDOWN, SDL_MOUSEWHEEL)) > 0) {
+        for (int i = 0; i < got; ++i) {
+            const SDL_Event& event = events[i];
+            UINT vk = event.type == SDL_KEYUP ? VirtualKeyFromKeycode(event.key.keysym.sym) : 0;
+            bool held = (vk && g_keysDown[vk % g_keysDown.size()]) ||
+                        (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT && g_buttonHeld);
+            if (held)
+                Translate(event);
+        }
+    }
 }
 
 UINT VirtualKeyFromKeycode(int32_t keycode)
@@ -267,6 +293,7 @@ bool CreateMainWindow(const char* title, bool visible)
         SetFullScreen(g_window, true);
     g_closeSent = false;
     g_buttonHeld = false;
+    g_keysDown.reset();
     RefreshPicture();
     return true;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/capture.h"
 #include "platform/handheld_internal.h"
 #include "platform/internal.h"
 #include "platform/sdl/full_screen.h"
@@ -316,6 +317,36 @@ void RefreshPicture()
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         SDL_UpdateWindowSurface(g_window);
     }
+}
+
+std::vector<uint32_t> ShownPicture(int width, int height)
+{
+    std::vector<uint32_t> picture(size_t(std::max(width, 0)) * std::max(height, 0), 0);
+    PresentedFrame frame;
+    const SDL_Rect& to = g_picture;
+    if (picture.empty() || !GetPresentedFrame(&frame) || g_output.w != width || g_output.h != height ||
+        to.x < 0 || to.y < 0 || to.x + to.w > width || to.y + to.h > height)
+        return picture;
+    uint32_t* corner = picture.data() + size_t(to.y) * width + to.x;
+    if (g_scale > 0 && frame.width * g_scale == to.w && frame.height * g_scale == to.h) {
+        Rgb565ToXrgb8888ScaledFast(corner, width, frame.pixels.data(), frame.width, frame.width, frame.height, g_scale,
+                                   false);
+        return picture;
+    }
+    // Smoothed from its own size, as the window's memory takes a scale that is no whole multiple.
+    SDL_Surface* own = SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_XRGB8888);
+    SDL_Surface* shown = SDL_CreateRGBSurfaceWithFormatFrom(picture.data(), width, height, 32, width * 4,
+                                                           SDL_PIXELFORMAT_XRGB8888);
+    if (own && shown) {
+        for (int y = 0; y < frame.height; ++y)
+            Rgb565ToXrgb8888Fast(Row(own->pixels, own->pitch, y), frame.pixels.data() + size_t(y) * frame.width,
+                                 frame.width);
+        SDL_Rect place = to;
+        SDL_SoftStretchLinear(own, nullptr, shown, &place);
+    }
+    SDL_FreeSurface(own);
+    SDL_FreeSurface(shown);
+    return picture;
 }
 
 // Through the pixel's centre, from the window's size to its pixels, then onto the picture.

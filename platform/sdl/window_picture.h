@@ -4,6 +4,7 @@
 // memory, which the X server reads; elsewhere it goes up to a renderer's texture at its own size
 // and the GPU scales it.
 #include <cstdint>
+#include <vector>
 
 struct SDL_Window;
 
@@ -17,6 +18,9 @@ void ClosePicture();
 bool ShowPicture(const uint16_t* pixels, int width, int height, int left, int top, int right, int bottom);
 // The window changed its size, its full-screen state or was uncovered: laid out and shown again.
 void RefreshPicture();
+// The picture as the window shows it at `width` x `height` of its pixels, XRGB8888: the frame last
+// shown, laid out as it was, on black (all black before the first).
+std::vector<uint32_t> ShownPicture(int width, int height);
 // The device pixel under a point of the window.
 void PointToDevice(int windowX, int windowY, int* x, int* y);
 

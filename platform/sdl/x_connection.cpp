@@ -1,6 +1,5 @@
 #include "platform/sdl/x_connection.h"
 
-#include <dlfcn.h>
 #include <sys/socket.h>
 
 #include <cstdio>
@@ -10,41 +9,11 @@
 #include "platform/handheld_internal.h"
 // Last: Xlib's macros take names the platform's headers use.
 #include <SDL_syswm.h>
-#include <X11/Xlib.h>
+#include "platform/sdl/xlib.h"
 
 namespace sdlbackend {
 namespace {
 
-// Xlib is SDL's, already loaded; the program does not link it itself.
-struct Xlib {
-    XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
-    int (*sync)(Display*, Bool) = nullptr;
-    int (*getErrorText)(Display*, int, char*, int) = nullptr;
-};
-
-bool LoadXlib(Xlib* xlib)
-{
-    void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (!library)
-        return false;
-    xlib->setErrorHandler = reinterpret_cast<decltype(xlib->setErrorHandler)>(dlsym(library, "XSetErrorHandler"));
-    xlib->sync = reinterpret_cast<decltype(xlib->sync)>(dlsym(library, "XSync"));
-    xlib->getErrorText = reinterpret_cast<decltype(xlib->getErrorText)>(dlsym(library, "XGetErrorText"));
-    // SDL holds the library for as long as its connection is open.
-    dlclose(library);
-    return xlib->setErrorHandler && xlib->sync && xlib->getErrorText;
-}
-
-Display* WindowDisplay(SDL_Window* window)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return nullptr;
-    return info.info.x11.display;
-}
-
-Xlib g_xlib;
 // The handler found when ours was set, and the first error ours met.
 bool g_catching = false;
 XErrorHandler g_found = nullptr;
@@ -54,14 +23,38 @@ int KeepXError(Display* display, XErrorEvent* error)
 {
     if (!g_caught[0]) {
         char text[120] = "";
-        g_xlib.getErrorText(display, error->error_code, text, sizeof text);
+        Xlib()->getErrorText(display, error->error_code, text, sizeof text);
         snprintf(g_caught, sizeof g_caught, "the X server refused request %d.%d: %s", error->request_code,
                  error->minor_code, text);
     }
     return 0;
 }
 
+Display* WindowDisplay(SDL_Window* window)
+{
+    Display* display = nullptr;
+    unsigned long id = 0;
+    return XWindowOf(window, &display, &id) ? display : nullptr;
+}
+
 }  // namespace
+
+bool XWindowOf(SDL_Window* window, Display** display, unsigned long* id)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+        return false;
+    *display = info.info.x11.display;
+    *id = info.info.x11.window;
+    return true;
+}
+
+void SyncWithXServer(SDL_Window* window)
+{
+    if (Display* display = WindowDisplay(window); display && Xlib())
+        Xlib()->sync(display, False);
+}
 
 bool IsNetworkSocket(int descriptor)
 {
@@ -78,17 +71,18 @@ bool DisplayOverNetwork(SDL_Window* window)
     return display && IsNetworkSocket(ConnectionNumber(display));
 }
 
-XErrorsCaught::XErrorsCaught(SDL_Window* window)
+XErrorsCaught::XErrorsCaught(Display* display)
 {
-    g_caught[0] = 0;
-    Display* display = WindowDisplay(window);
     // One at a time: the handler and what it keeps are the process's.
-    if (!display || g_catching || !LoadXlib(&g_xlib))
+    if (!display || g_catching || !Xlib())
         return;
+    g_caught[0] = 0;
     display_ = display;
-    g_found = g_xlib.setErrorHandler(KeepXError);
+    g_found = Xlib()->setErrorHandler(KeepXError);
     g_catching = installed_ = true;
 }
+
+XErrorsCaught::XErrorsCaught(SDL_Window* window) : XErrorsCaught(WindowDisplay(window)) {}
 
 XErrorsCaught::~XErrorsCaught()
 {
@@ -98,12 +92,13 @@ XErrorsCaught::~XErrorsCaught()
 const char* XErrorsCaught::Finish()
 {
     if (installed_) {
-        g_xlib.sync(static_cast<Display*>(display_), False);
-        g_xlib.setErrorHandler(g_found);
+        Xlib()->sync(display_, False);
+        Xlib()->setErrorHandler(g_found);
         g_found = nullptr;
         g_catching = installed_ = false;
+        snprintf(caught_, sizeof caught_, "%s", g_caught);
     }
-    return g_caught;
+    return caught_;
 }
 
 }  // namespace sdlbackend

@@ -1,19 +1,31 @@
 #pragma once
-// What the program asks of the X connection SDL opened for its window itself: whether the display
-// is reached over a network, and X errors met during a call kept instead of ending the process.
+// What the program asks of an X connection: the one SDL opened for its window, or the one a second
+// start opens to reach the running game's. Whether the display is reached over a network, and X
+// errors met during a few calls kept instead of ending the process.
 struct SDL_Window;
+typedef struct _XDisplay Display;
 
 namespace sdlbackend {
+
+// The connection and the window SDL made for `window`; false where the window is not on X.
+bool XWindowOf(SDL_Window* window, Display** display, unsigned long* id);
+
+// Waits until the window's X server has handled every request sent so far, so the events it sent
+// before are in; nothing where the window is not on X.
+void SyncWithXServer(SDL_Window* window);
 
 // True when the window's X server is reached through a network socket (ssh -X, any host:N); false
 // for a local server's Unix socket and for a desktop that is not X.
 bool DisplayOverNetwork(SDL_Window* window);
 
-// While one lives, an X error on the window's connection ends nothing: the first is kept. Xlib's
-// default handler ends the process on any, and SDL sets its own only around some of its calls (it
-// puts back the one it found, so the two nest).
+// While one lives, an X error on the connection ends nothing: the first is kept. Xlib's default
+// handler ends the process on any, and SDL sets its own only around some of its calls (it puts back
+// the one it found, so the two nest). One at a time: a second made while one lives catches nothing
+// and its errors go to the first.
 class XErrorsCaught {
 public:
+    // A null display (a window not on X) catches nothing.
+    explicit XErrorsCaught(Display* display);
     explicit XErrorsCaught(SDL_Window* window);
     ~XErrorsCaught();
     XErrorsCaught(const XErrorsCaught&) = delete;
@@ -23,8 +35,9 @@ public:
     const char* Finish();
 
 private:
-    void* display_ = nullptr;
+    Display* display_ = nullptr;
     bool installed_ = false;
+    char caught_[200] = "";
 };
 
 }  // namespace sdlbackend

@@ -455,6 +455,21 @@ TEST_F(WindowTest, AnotherInstanceIsFoundThroughTheSaveFolderLock)
     close(other);
 }
 
+// Another start made a new lock file at the name, and locked it, between this start's open and its
+// lock: the lock this start takes on the old file keeps nobody out, and the other start is found.
+TEST_F(WindowTest, ALockOnAFileNoLongerAtItsNameIsTakenAgain)
+{
+    LockFolder folder;
+    int other = -1;
+    nullbackend::WhenLockFileOpened([&other](const std::string& path) {
+        unlink(path.c_str());
+        other = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+        EXPECT_TRUE(other >= 0 && LockAsAnotherProgram(other));
+    });
+    EXPECT_NE(FindWindow("Replaced_Class", "Replaced"), nullptr) << "the start ran beside the one holding the name";
+    close(other);
+}
+
 // What the running instance writes in its lock is outside input to a later start: only a whole
 // record, as the program writes it, names a window; the launcher's time and the display are read
 // as the desktop spells them.

@@ -46,11 +46,11 @@ SCREEN_CONTINUE="400,247,ad864a 250,180,312819 700,240,100f10 150,428,201e14"
 SCREEN_OPTIONS="400,40,efc77b 496,349,73614a 200,300,312418 620,240,524931"
 
 # Starts Xvfb on a display it picks itself (no race with other servers started side by side).
-start_x() {  # work [screen, default 1700x1000x24]
+start_x() {  # work [screen, default 1700x1000x24] [Xvfb's arguments...]
     local work=$1 screen=${2:-1700x1000x24} fifo=$1/display
     rm -f "$fifo"
     mkfifo "$fifo"
-    Xvfb -displayfd 9 -screen 0 "$screen" -nolisten tcp 9>"$fifo" >"$work/xvfb.txt" 2>&1 &
+    Xvfb -displayfd 9 -screen 0 "$screen" "${@:3}" -nolisten tcp 9>"$fifo" >"$work/xvfb.txt" 2>&1 &
     play_pids+=($!)
     local number
     read -r -t 30 number <"$fifo" || { echo "Xvfb did not start"; cat "$work/xvfb.txt"; return 1; }
@@ -71,9 +71,7 @@ start_kelo() {  # kelo work run
 }
 
 read_geometry() {
-    local X Y WIDTH HEIGHT WINDOW SCREEN
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    window_x=$X window_y=$Y window_w=$WIDTH window_h=$HEIGHT
+    read -r window_x window_y window_w window_h < <(window_place "$window")
     echo "window ${window_w}x${window_h} at $window_x,$window_y"
 }
 
@@ -452,11 +450,18 @@ wait_for_box() {  # seconds
     return 1
 }
 
+# A window's place on the screen and its size, "x y w h", as the server has it: xdotool counts a
+# window manager's frame into the place of the window it holds.
+window_place() {  # window
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
+}
+
 # Presses the box's one button, OK, in the middle of its lower edge, and waits for it to close.
 answer_box() {  # box
-    local X Y WIDTH HEIGHT SCREEN WINDOW i
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 27)) click 1
+    local x y w h i
+    read -r x y w h < <(window_place "$1")
+    xdotool mousemove $((x + w / 2)) $((y + h - 27)) click 1
     for i in $(seq 1 40); do
         xwininfo -id "$1" >/dev/null 2>&1 || return 0
         sleep 0.25

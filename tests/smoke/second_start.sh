@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # A second start of the real program on the same saves brings the running game's window forward and
-# ends with 0: on a bare X server the game's window ends above the window that covered it, with the
-# input focus (its message box, if one is up, above it with the focus); under a window manager that takes activation requests (openbox) it ends active or
-# marked as wanting attention. Where nothing can be brought forward (the running game on another
-# display, or headless) the second start says Kelo is already running in a box as well as on
-# stderr. The end states are kept as pictures in the look folder.
+# ends with 0: on a bare X server (and under a window manager that died) the game's window ends
+# above the window that covered it, with the input focus (its message box, if one is up, above it
+# with the focus, and no other program's window with it); under a window manager that takes
+# activation requests (openbox) it ends active or marked as wanting attention. A window held by its
+# box shows the game's last picture around the box, and takes none of the keys pressed meanwhile.
+# Where nothing can be brought forward (the running game on another display, or headless) the
+# second start says Kelo is already running in a box as well as on stderr. The end states are kept
+# as pictures in the look folder.
 #   second_start.sh <kelo> [look folder]
 set -uo pipefail
 kelo=$(realpath -s "$1")
-for tool in Xvfb xdotool xwd xwininfo xprop xlogo openbox; do
+for tool in Xvfb xdotool xwd xwininfo xprop xlogo xeyes openbox; do
     command -v $tool >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
 work=$(mktemp -d /tmp/kelo_second_XXXXXX)
@@ -95,10 +98,52 @@ active_or_wanted() {  # run
     return 1
 }
 
-# Bare: the game, a window over it with the focus, and a second start.
-start_x "$work" || exit 1
+# The game's window, but for what lies about its box (the box and its frame), shows what it showed
+# as the box came up: the game's last picture, not what covered it.
+last_picture_around() {  # box held-dump run
+    local x y w h margin=40
+    read -r x y w h < <(window_place "$1")
+    # shellcheck disable=SC2046
+    look same "$2" "$work/now.xwd" $(window_place "$window") \
+        $((x - margin)) $((y - margin)) $((w + 2 * margin)) $((h + 2 * margin)) ||
+        { echo "the game's window does not show its last picture around its box ($3)"; return 1; }
+}
+
+# Bare, on a server with a second screen: the game holding a box (its options damaged), a window of
+# another program's dressed as that box (a dialog of the game's name) and one over them all. A
+# second start from the other screen brings the box forward over the game's window, with the
+# focus, and leaves the other program's window where it was; the game's window shows its last
+# picture around the box, and the keys the player gives it meanwhile are not taken.
+start_x "$work" 1700x1000x24 -screen 1 640x480x24 || exit 1
+mkdir -p "$work/save"
+printf 'not the players and options\n' >"$work/save/global.opt"
 start_kelo "$kelo" "$work" bare || exit 1
+box=$(wait_for_box 180) || { echo "no box over the game"; cat "$work/kelo_bare.txt"; exit 1; }
+sleep 0.5
+snap "$work/held.xwd"
+xeyes -geometry 300x200+100+100 >/dev/null 2>&1 &
+dressed_pid=$!
+play_pids+=("$dressed_pid")
+dressed=$(timeout 30 xdotool search --sync --onlyvisible --class '^XEyes$' | head -n 1)
+xprop -id "$dressed" -f _NET_WM_NAME 8u -set _NET_WM_NAME Kelo
+xprop -id "$dressed" -f _NET_WM_WINDOW_TYPE 32a -set _NET_WM_WINDOW_TYPE _NET_WM_WINDOW_TYPE_DIALOG
+cover_game || exit 1
+above "$cover" "$box" && above "$dressed" "$window" || { echo "the covering windows do not lie over the game"; exit 1; }
+second_start bare_box DISPLAY="$DISPLAY.1" || exit 1
+above "$box" "$window" && above "$window" "$cover" ||
+    { echo "the game's window and its box were not raised in order"; xwininfo -root -children; exit 1; }
+above "$window" "$dressed" || { echo "another program's window was raised with the game's"; exit 1; }
+[ "$(xdotool getwindowfocus)" = "$box" ] || { echo "the box has not the focus"; exit 1; }
+sleep 0.5
+snap "$work/now.xwd"
+box_on_the_screen "$box" bare_box_forward || exit 1
+last_picture_around "$box" "$work/held.xwd" bare_box || exit 1
+kill "$cover_pid" "$dressed_pid"
+keys key F3
+answer_box "$box" || exit 1
 wait_for name_entry 180 $SCREEN_NAME_ENTRY || exit 1
+
+# Then a window over the game with the focus, and a second start.
 cover_game || exit 1
 above "$cover" "$window" && [ "$(xdotool getwindowfocus)" = "$cover" ] ||
     { echo "the covering window does not lie over the game with the focus"; exit 1; }
@@ -125,36 +170,33 @@ export DISPLAY=$game_display
 keys key F3
 wait_exit bare || exit 1
 
-# The game holding a box (its options damaged), covered: the box comes forward over the game's
-# window, with the focus.
-printf 'not the players and options\n' >"$work/save/global.opt"
-start_kelo "$kelo" "$work" bare_box || exit 1
-box=$(wait_for_box 120) || { echo "no box over the game"; cat "$work/kelo_bare_box.txt"; exit 1; }
-cover_game || exit 1
-above "$cover" "$box" || { echo "the covering window does not lie over the box"; exit 1; }
-second_start bare_box || exit 1
-above "$box" "$window" && above "$window" "$cover" ||
-    { echo "the game's window and its box were not raised in order"; xwininfo -root -children; exit 1; }
-[ "$(xdotool getwindowfocus)" = "$box" ] || { echo "the box has not the focus"; exit 1; }
-# The game, held by its box, cannot draw the part of its window that was covered.
-snap "$work/now.xwd"
-box_on_the_screen "$box" bare_box_forward || exit 1
-kill "$cover_pid"
-answer_box "$box" || exit 1
-keys key F3
-wait_exit bare_box || exit 1
-
-# Under openbox: the game, a window over it made active, and a second start, as from a terminal and
-# as from a launcher whose click came before the covering window was activated.
+# Under openbox: the game holding a box (its options damaged again), a window over them made active,
+# and a second start: the box comes forward with the game's window, which shows the game's last
+# picture around it. Once it is answered, a window over the game made active and a second start
+# follow, as from a terminal and as from a launcher whose click came before the covering window was
+# activated.
 start_x "$work" || exit 1
 openbox --sm-disable >"$work/openbox.txt" 2>&1 &
-play_pids+=($!)
+manager=$!
+play_pids+=($manager)
 for _ in $(seq 1 120); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.25; done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "openbox did not start"; cat "$work/openbox.txt"; exit 1; }
+printf 'not the players and options\n' >"$work/save/global.opt"
 start_kelo "$kelo" "$work" managed || exit 1
+box=$(wait_for_box 120) || { echo "no box over the game under openbox"; cat "$work/kelo_managed.txt"; exit 1; }
 # The window is up once the game has said where it is.
 for _ in $(seq 1 120); do grep -q '^window ' "$work/save/Kelo_Window.lock" && break; sleep 0.25; done
 grep -q '^window ' "$work/save/Kelo_Window.lock" || { echo "the game did not say where its window is"; exit 1; }
+sleep 0.5
+snap "$work/held.xwd"
+cover_game || exit 1
+xdotool windowactivate --sync "$cover" 2>/dev/null
+second_start managed_box || exit 1
+sleep 0.5
+keep_screen managed_box || exit 1
+last_picture_around "$box" "$work/held.xwd" managed_box || exit 1
+kill "$cover_pid"
+answer_box "$box" || exit 1
 managed_round() {  # run [environment...]
     local run=$1
     shift
@@ -169,6 +211,20 @@ managed_round() {  # run [environment...]
 }
 managed_round terminal || exit 1
 managed_round launcher DESKTOP_STARTUP_ID=launcher-1-kelo-0_TIME1 || exit 1
+
+# Openbox dies, leaving the root naming its check window, which is gone: a second start raises the
+# game's window and gives it the focus itself, and says nothing of failing to.
+check=$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $NF}')
+{ kill -9 "$manager"; wait "$manager"; } 2>/dev/null
+for _ in $(seq 1 40); do xwininfo -id "$check" >/dev/null 2>&1 || break; sleep 0.25; done
+xwininfo -id "$check" >/dev/null 2>&1 && { echo "openbox's check window outlived it"; exit 1; }
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id # $check" || { echo "the root no longer names the check window"; exit 1; }
+cover_game || exit 1
+second_start stale_check || exit 1
+above "$window" "$cover" || { echo "the game's window was not raised past a dead window manager"; exit 1; }
+[ "$(xdotool getwindowfocus)" = "$window" ] || { echo "the game's window has not the focus past a dead window manager"; exit 1; }
+keep_screen stale_check || exit 1
+kill "$cover_pid"
 keys key F3
 wait_exit managed || exit 1
 echo "a second start brought the game forward, or said it could not"

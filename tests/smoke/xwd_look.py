@@ -9,6 +9,9 @@
         has about the colour RRGGBB, else prints what it found and ends with 4
     xwd_look.py point W H GW GH GX GY
         prints the point of a W x H window that shows game point GX,GY of a GWxGH picture
+    xwd_look.py same DUMP OTHER X Y W H [LX LY LW LH]
+        ends with 0 when the area X Y W H is the same in both dumps, but for what lies in the area
+        LX LY LW LH left out; else prints how many pixels differ and ends with 6
 
 The window's picture is fitted as the program fits it: whole multiples where they fit, otherwise
 shrunk to the tighter side, centred; with --fill before the command, as on the full screen: as
@@ -152,7 +155,28 @@ def command_point(args):
     return 0
 
 
-COMMANDS = {"png": (command_png, 6), "probe": (command_probe, 8), "point": (command_point, 6)}
+def command_same(args):
+    one, other = Dump(args[0]), Dump(args[1])
+    if (one.width, one.height) != (other.width, other.height):
+        raise ValueError("the dumps are not of one size")
+    x, y, w, h = one.clip(*(int(v) for v in args[2:6]))
+    lx, ly, lw, lh = (int(v) for v in args[6:10]) if len(args) >= 10 else (0, 0, 0, 0)
+    differ = 0
+    for row in range(y, y + h):
+        a, b = one.rgb_row(x, row, w), other.rgb_row(x, row, w)
+        if a == b:
+            continue
+        for column in range(w):
+            left_out = lx <= x + column < lx + lw and ly <= row < ly + lh
+            differ += not left_out and a[3 * column:3 * column + 3] != b[3 * column:3 * column + 3]
+    if differ:
+        print("%d pixels differ" % differ)
+        return 6
+    return 0
+
+
+COMMANDS = {"png": (command_png, 6), "probe": (command_probe, 8), "point": (command_point, 6),
+            "same": (command_same, 6)}
 
 
 def main(argv):

@@ -381,10 +381,11 @@ HWND FindWindow(const char* className, const char* title)
         HWND found = SearchThroughLock(path, &replaced);
         if (!replaced)
             return found;
+        // A name that never holds still cannot tell whether this start is alone: where the saves can
+        // be written, it must not run.
         if (attempt == kLockTries) {
-            platform_internal::Warn("cannot lock %s: another file took its place each time; not checking for another "
-                                    "instance",
-                                    path.c_str());
+            g_blockedLock = path;
+            g_blockedBy = "file that keeps being replaced";
             return nullptr;
         }
     }

@@ -468,6 +468,19 @@ TEST_F(WindowTest, ALockOnAFileNoLongerAtItsNameIsTakenAgain)
     });
     EXPECT_NE(FindWindow("Replaced_Class", "Replaced"), nullptr) << "the start ran beside the one holding the name";
     close(other);
+    // A name that never holds still: the start cannot tell whether it is alone, so it does not run.
+    std::vector<int> others;
+    std::function<void(const std::string&)> replace = [&](const std::string& path) {
+        unlink(path.c_str());
+        others.push_back(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0644));
+        nullbackend::WhenLockFileOpened(replace);
+    };
+    nullbackend::WhenLockFileOpened(replace);
+    EXPECT_EQ(FindWindow("Replaced_Class", "Replaced"), nullptr);
+    EXPECT_TRUE(InstanceLockBlocked(nullptr, 0, nullptr, nullptr));
+    nullbackend::WhenLockFileOpened(nullptr);
+    for (int fd : others)
+        close(fd);
 }
 
 // What the running instance writes in its lock is outside input to a later start: only a whole

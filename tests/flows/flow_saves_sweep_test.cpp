@@ -29,8 +29,6 @@
 #include "game/app/profile_store.h"
 #include "game/app/save_matching.h"
 #include "game/screens/adventure_map_screen.h"
-#include "game/screens/stage_complete_screen.h"
-#include "game/screens/temple_complete_screen.h"
 #include "game/tables/progression.h"
 #include "played_saves.h"
 #include "stage_play.h"

@@ -72,7 +72,7 @@ case "${1:-}" in
     bench/soak/window_soak.sh build/soak "${2:-10}" ;;
   saves-sweep)
     setup; build -- flow_tests
-    # One test per player's saves, side by side.
-    KELO_SAVES_SWEEP=full ctest --test-dir build/release -R SavesSweep -j 3 --output-on-failure --timeout 3600 ;;
+    # One test per save folder, side by side.
+    KELO_SAVES_SWEEP=full ctest --test-dir build/release -R SavesSweep -j 5 --output-on-failure --timeout 3600 ;;
   *) echo "usage: $0 run|test|setup|build|asan|fuzz|bench|soak|saves-sweep" >&2; exit 2 ;;
 esac

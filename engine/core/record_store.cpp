@@ -17,6 +17,11 @@
 namespace {
 constexpr int32_t kCopyBlock = 4096;
 
+int64_t NameBytes(const RecordEntry& entry)
+{
+    return entry.nameBytes >= 0 ? entry.nameBytes : static_cast<int64_t>(entry.name.Length());
+}
+
 // Why the store is damaged in the player's words, the word that is wrong for the stderr line.
 __attribute__((format(printf, 3, 4))) LoadResult Damaged(const char* path, const char* reason, const char* format, ...)
 {
@@ -172,6 +177,7 @@ LoadResult RecordFile::LoadTable(int32_t fileSize)
             return cut;
         name[length] = 0;
         entry->name.Assign(name);
+        entry->nameBytes = length;
         entry->dataOffset = static_cast<int32_t>(dataOffset);
         next = dataOffset + entry->size;
     }
@@ -221,7 +227,7 @@ int64_t RecordFile::BytesWith(int32_t id, int64_t nameLength, int64_t dataBytes)
     int64_t bytes = 4 + 8 + 8 + nameLength + dataBytes;
     for (int i = 0; i < count_; ++i) {
         if (entries_[i]->id != id)
-            bytes += 8 + 8 + static_cast<int64_t>(entries_[i]->name.Length()) + entries_[i]->size;
+            bytes += 8 + 8 + NameBytes(*entries_[i]) + entries_[i]->size;
     }
     return bytes;
 }
@@ -232,7 +238,7 @@ bool RecordFile::WriteAll(DiskFile& out, int32_t* written)
     int64_t offsets[kMaxRecords];
     for (int i = 0; i < count_; ++i) {
         offsets[i] = at;
-        at += 8 + static_cast<int64_t>(entries_[i]->name.Length()) + entries_[i]->size;
+        at += 8 + NameBytes(*entries_[i]) + entries_[i]->size;
     }
     if (at > INT32_MAX)
         return false;
@@ -245,10 +251,16 @@ bool RecordFile::WriteAll(DiskFile& out, int32_t* written)
     uint8_t copy[kCopyBlock];
     for (int i = 0; i < count_; ++i) {
         const RecordEntry* entry = entries_[i];
-        int32_t length = static_cast<int32_t>(entry->name.Length());
-        if (out.WriteInt32(entry->id) != 4 || out.WriteInt32(length) != 4 ||
-            (length > 0 && out.Write(entry->name.CStr(), length) != length))
+        const int32_t length = static_cast<int32_t>(NameBytes(*entry));
+        if (out.WriteInt32(entry->id) != 4 || out.WriteInt32(length) != 4)
             return false;
+        if (entry->nameBytes >= 0) {
+            if (length > 0 && (!input_ || !input_->Seek(entry->recordOffset + 8, kSeekStart) ||
+                               input_->Read(copy, length) != length || out.Write(copy, length) != length))
+                return false;
+        } else if (length > 0 && out.Write(entry->name.CStr(), length) != length) {
+            return false;
+        }
         if (entry->size == 0)
             continue;
         if (entry->data) {

@@ -31,6 +31,9 @@ struct RecordEntry {
 
     int32_t id = 0;
     String name;
+    // The name's length in the file, for a record read from it: a rewrite copies its bytes as they
+    // lie, a NUL among them included, where the name above stops at the first.
+    int32_t nameBytes = -1;
     // -1 for a record added in memory.
     int32_t recordOffset = -1;
     int32_t dataOffset = -1;

@@ -1,10 +1,14 @@
-// One byte of the saves changed at a time, on saves the game wrote by play: every byte of each saved
-// game's head and of its first 16 bytes of data, and of global.opt's player count, current player
-// and the slots of its players, set to +1, 0x00, 0xFF and its top bit flipped. After Adventure ->
-// Continue, Gauntlet -> Continue and the close's save, each saved board came back as saved, or a
-// stage raised past it plays as a board left behind does; or the player was told and nothing saved
-// was lost: each saved game still in the store or in a .bad copy of it, and global.opt set aside as
-// it was or its players as their games are keyed to them.
+// One byte of the saves changed at a time, on saves the game wrote by play (played_saves.h): every
+// byte of each saved game's head and of its first 16 bytes of data, and of global.opt's player
+// count, current player and the slots of its players, set to +1, 0x00, 0xFF and its top bit
+// flipped. After Adventure -> Continue, Gauntlet -> Continue and the close's save, each saved game
+// came back as saved, or a stage raised past its board plays as a board left behind does; or the
+// player was told, and global.opt was set aside as it was or its players as their games are keyed
+// to them. Every accepted end keeps each saved game: in the store, in a .bad copy of it, or as the
+// player in use's own game its Continue brought back. What the game must say is said: two saved
+// games under one key, a screen's record its player's stage no longer fits, a board ahead of its
+// player's stage (played from its level, with a copy kept), a saved game under no player's key
+// (once: a later start says nothing more of it), and another player's board played.
 // A first pass only starts the program on each case: a case whose start reads the saves as the good
 // one does, and says what it says, ends as the good one ends, so only the others are played on.
 // The suite runs a sample; KELO_SAVES_SWEEP=full runs every case (./build.sh saves-sweep).
@@ -16,282 +20,25 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "engine/core/archive.h"
-#include "engine/core/byte_order.h"
 #include "engine/core/pack_memory_file.h"
-#include "engine/core/record_store.h"
 #include "flows/menu_steps.h"
-#include "game/app/player_record.h"
 #include "game/app/profile_store.h"
+#include "game/app/save_matching.h"
 #include "game/screens/adventure_map_screen.h"
-#include "game/screens/gauntlet_map_screen.h"
-#include "game/screens/stage_complete_screen.h"
 #include "game/tables/progression.h"
+#include "played_saves.h"
 #include "stage_play.h"
 
 namespace {
 
 using stage_play::BoardInFront;
 
-constexpr int kDeepStage = 7;  // the second door's second stage, inside the first temple
-constexpr int kGauntletLevel = 5;
-constexpr int kStageFrames = 30000;
 const char* const kFiles[] = {"global.opt", "saveresume.dat"};
 const char* const kModes[] = {"adventure", "gauntlet"};
-
-// The saves of three profiles as the game left them after play; the third holds two players, the
-// second of them added through the players dialog and playing, the first with no saved game.
-enum class Played { kDeepInATemple, kFirstStageAndGauntlet, kSecondPlayersGauntlet };
-
-std::string PlayedName(Played played)
-{
-    switch (played) {
-    case Played::kDeepInATemple: return "deep_in_a_temple";
-    case Played::kFirstStageAndGauntlet: return "first_stage_and_gauntlet";
-    case Played::kSecondPlayersGauntlet: return "second_players_gauntlet_at_level_five";
-    }
-    return "";
-}
-
-FlowSize SweepSize()
-{
-    return kFlowSizes.back();  // the smallest screen: the same saves, the quickest frames
-}
-
-// The winner plays the board in front until it has scored and some frames more.
-bool ScoreOnBoard(ScriptedGame& game, uint32_t seed, int more)
-{
-    WinnerBot bot(seed);
-    auto scored = [&] { return BoardInFront(game) && BoardInFront(game)->levelScore > 0; };
-    if (!stage_play::PlayUntil(game, bot, scored, kStageFrames))
-        return false;
-    stage_play::PlayUntil(game, bot, [] { return false; }, more);
-    GameplayScreen* board = BoardInFront(game);
-    return board && !board->levelFinished && !board->lifeLost;
-}
-
-// From a new player's menu the winner clears the stages before `stage`, each door's screen tapped
-// on, and scores on the board of `stage`.
-bool PlayAdventureTo(ScriptedGame& game, int stage)
-{
-    if (!PlayFirstStage(game))
-        return false;
-    WinnerBot bot(29);
-    for (int s = 1; s <= stage; ++s) {
-        bool quaked = false, lost = false;
-        if (!stage_play::WaitForStage(game, s, quaked) || !stage_play::WaitForPlay(game))
-            return false;
-        if (s == stage)
-            return ScoreOnBoard(game, 7, 90);
-        if (!stage_play::PlayToWonStats(game, bot, kStageFrames, lost) || !game.TapWidget("btn_stats_ok"))
-            return false;
-        if (Adventure::IsFirstStageOfDoor(s + 1)) {
-            auto typed = [&] {
-                auto* door = game.Screen<StageCompleteScreen>(kSlotStageComplete);
-                return door && game.CurrentScreen() == door && door->GetPhase() == StageCompleteScreen::kFinished;
-            };
-            if (!game.WaitUntil(typed, 3000))
-                return false;
-            game.Tap(game.Width() / 2, game.Height() / 2);
-        }
-    }
-    return false;
-}
-
-// From the menu the gauntlet's map, Play (through the help), and the winner on to `level`.
-bool PlayGauntletTo(ScriptedGame& game, int level)
-{
-    if (!game.TapWidget("btn_sm_gauntlet") || !game.WaitUntil([&] { return game.CanTap("btn_gaunt_play"); }, 600) ||
-        !game.TapWidget("btn_gaunt_play") ||
-        !game.WaitUntil([&] { return BoardInFront(game) || game.CanTap("btn_help_ok"); }, 600))
-        return false;
-    if (!BoardInFront(game) && !game.TapWidget("btn_help_ok"))
-        return false;
-    if (!stage_play::WaitForPlay(game))
-        return false;
-    WinnerBot bot(21);
-    auto reached = [&] { return game.Player()->progress[1].stage >= level; };
-    return stage_play::PlayUntil(game, bot, reached, 20 * kStageFrames) && ScoreOnBoard(game, 5, 150);
-}
-
-// A player added as a player adds one, through the players dialog's first free row: the one in use
-// from then on.
-bool AddPlayer(ScriptedGame& game, const char* name)
-{
-    if (!OpenBy(game, "btn_change_player", "dlg_players") || !OpenBy(game, "btn_user_1", "dlg_EditPlayer"))
-        return false;
-    game.Type(name);
-    return CloseBy(game, "btnPlayerOK") && game.WaitUntil([&] { return game.MenuAtRest(); }, 600) &&
-           game.Profiles()->GetPlayerCount() == 2;
-}
-
-// The pause menu's way back to the start menu, which saves the board.
-bool LeaveBoard(ScriptedGame& game)
-{
-    return game.TapWidget("btn_menu") && game.TapWidget("btn_pause_menu") &&
-           game.WaitUntil([&] { return game.MenuAtRest(); }, 600);
-}
-
-struct Saves {
-    std::string options, store;
-};
-
-Saves MakeSaves(Played played, const FlowFolder& folder)
-{
-    const FlowSize size = SweepSize();
-    ScriptedGame game(size.width, size.height, folder.Path());
-    game.KeepNoRecords();
-    bool made = game.Start() && game.ReachMenu("ITZEL");
-    switch (played) {
-    case Played::kDeepInATemple: made = made && PlayAdventureTo(game, kDeepStage); break;
-    case Played::kFirstStageAndGauntlet:
-        made = made && PlayAdventureTo(game, 1) && LeaveBoard(game) && PlayGauntletTo(game, 1);
-        break;
-    case Played::kSecondPlayersGauntlet:
-        made = made && AddPlayer(game, "TONAL") && PlayGauntletTo(game, kGauntletLevel);
-        break;
-    }
-    game.Close();
-    made = game.WaitUntil([&] { return !game.Running(); }, 600) && made;
-    EXPECT_TRUE(made) << PlayedName(played) << " was not played to its saves";
-    EXPECT_TRUE(game.AnswerMessageBoxes().empty());
-    return {folder.Read(kFiles[0]), folder.Read(kFiles[1])};
-}
-
-// ---- the bytes changed: named runs of each file ----
-
-struct Field {
-    std::string name;
-    size_t at, size;
-    bool consulted = true;  // read by the start or by a Continue; the others are counts and names shown
-    bool keys = false;      // what a player's saved games are keyed and matched by
-    int slot = -1;          // the player's index, for a field of a player's slot
-};
-
-int32_t Word(const std::string& bytes, size_t at)
-{
-    return at + 4 <= bytes.size() ? static_cast<int32_t>(ReadLe32(reinterpret_cast<const uint8_t*>(&bytes[at]))) : 0;
-}
-
-// A record of the store as its reader takes it.
-struct Record {
-    int32_t key = 0;
-    std::string name, data;
-    bool operator==(const Record& other) const
-    {
-        return key == other.key && name == other.name && data == other.data;
-    }
-};
-
-// The store's records in order: its count, each record's size and offset, then each record's key,
-// name length, name and data, tiled to the file's end; false for a store that does not read so.
-bool ReadStore(const std::string& store, std::vector<Record>* records, std::vector<Field>* fields = nullptr)
-{
-    const int32_t count = Word(store, 0);
-    if (store.size() < 4 || count < 0 || count > kMaxRecords || store.size() < 4 + 8 * static_cast<size_t>(count))
-        return false;
-    if (fields)
-        fields->push_back({"the count of saved games", 0, 4, true});
-    size_t next = 4 + 8 * static_cast<size_t>(count);
-    for (int32_t i = 0; i < count; ++i) {
-        const size_t entry = 4 + 8 * static_cast<size_t>(i);
-        const int32_t size = Word(store, entry);
-        if (Word(store, entry + 4) != static_cast<int32_t>(next) || size < 0 || next + 8 > store.size())
-            return false;
-        Record record;
-        record.key = Word(store, next);
-        const int32_t length = Word(store, next + 4);
-        if (length < 0 || length >= kMaxRecordName || next + 8 + length + size > store.size())
-            return false;
-        record.name = store.substr(next + 8, static_cast<size_t>(length));
-        record.data = store.substr(next + 8 + length, static_cast<size_t>(size));
-        if (fields) {
-            const std::string game = "game " + std::to_string(i + 1) + "'s ";
-            const size_t data = next + 8 + length;
-            for (const Field& field : {Field{game + "size", entry, 4, true}, Field{game + "offset", entry + 4, 4, true},
-                                       Field{game + "key", next, 4, true, true}, Field{game + "name length", next + 4, 4, true},
-                                       Field{game + "name", next + 8, static_cast<size_t>(length), true},
-                                       Field{game + "screen", data, 4, true}, Field{game + "level", data + 4, 4, true},
-                                       Field{game + "third word", data + 8, 4, true},
-                                       Field{game + "fourth word", data + 12, 4, true}})
-                if (field.at + field.size <= data + std::min<size_t>(16, static_cast<size_t>(size)))
-                    fields->push_back(field);
-        }
-        records->push_back(record);
-        next += 8 + static_cast<size_t>(length) + static_cast<size_t>(size);
-    }
-    return next == store.size();
-}
-
-// The bytes the game's own writers give the engine's settings and one player's slot.
-size_t SettingsBytes()
-{
-    OptionsRecord engine;
-    engine.SetDefaults();
-    PackMemoryFile file;
-    return file.Allocate(4096) && engine.Serialize(&file, true) ? static_cast<size_t>(file.Tell()) : 0;
-}
-
-size_t SlotBytes()
-{
-    PackMemoryFile file;
-    if (!file.Allocate(4096))
-        return 0;
-    Archive archive(&file, true);
-    PlayerRecord().Serialize(archive);
-    return archive.Succeeded() ? static_cast<size_t>(file.Tell()) : 0;
-}
-
-// Where global.opt's player count lies: the engine's settings come first, then the game block's
-// version word, count and current player, then the slots.
-size_t PlayerCountAt()
-{
-    return SettingsBytes() + 4;
-}
-
-// global.opt's player count, current player and the slots of the players in use.
-std::vector<Field> OptionFields(const std::string& options)
-{
-    const size_t slot = SlotBytes();
-    const size_t count = PlayerCountAt();
-    std::vector<Field> fields{{"the player count", count, 4, true, true}, {"the current player", count + 4, 4, true, true}};
-    // A slot as PlayerRecord::Serialize writes it.
-    const std::vector<Field> progress{
-        {"stage", 0, 4, true, true},  {"score", 0, 4, false},       {"second word", 0, 4},
-        {"lives", 0, 4},              {"frames", 0, 4, false},      {"combos", 0, 4, false},
-        {"coins", 0, 4, false},       {"gap shots", 0, 4, false},   {"best combo", 0, 4, false},
-        {"best chain", 0, 4, false},  {"temples shown", 0, 4, false}, {"gauntlet kind", 0, 4},
-        {"gauntlet map", 0, 4},       {"random map", 0, 1},         {"recent maps", 0, kRecentMapCount, false},
-        {"level up", 0, 1},           {"hole positions", 0, 16}};
-    std::vector<Field> spans{{"name", 0, kPlayerNameBytes, false, true}, {"highest stage", 0, 1, false},
-                             {"map ranks", 0, kMapRankCount, false},     {"first flag", 0, 1, false},
-                             {"adventure won", 0, 1, false},             {"mode", 0, 4}};
-    for (const char* mode : kModes)
-        for (Field span : progress) {
-            span.name = std::string(mode) + "'s " + span.name;
-            spans.push_back(span);
-        }
-    spans.push_back({"id", 0, 4, true, true});
-    size_t laid = 0;
-    for (const Field& span : spans)
-        laid += span.size;
-    EXPECT_EQ(laid, slot) << "the slot's fields as the profile writes them";
-    const int32_t players = std::clamp(Word(options, count), 0, kMaxPlayers);
-    for (int32_t i = 0; i < players; ++i) {
-        size_t at = count + 8 + slot * static_cast<size_t>(i);
-        for (Field span : spans) {
-            span.name = "player " + std::to_string(i + 1) + "'s " + span.name;
-            span.at = at;
-            span.slot = i;
-            at += span.size;
-            fields.push_back(span);
-        }
-    }
-    return fields;
-}
 
 // ---- one case ----
 
@@ -314,34 +61,21 @@ std::vector<Value> WrongValues(uint8_t byte)
     return values;
 }
 
-// What a mode's Continue brought to the front.
-enum class Came { kMenu, kBoardBack, kFreshBoard, kOtherBoard, kStrangeBoard, kMap, kElsewhere };
-
-const char* CameName(Came came)
-{
-    switch (came) {
-    case Came::kMenu: return "the menu";
-    case Came::kBoardBack: return "its board back";
-    case Came::kFreshBoard: return "a new board";
-    case Came::kOtherBoard: return "the other mode's board";
-    case Came::kStrangeBoard: return "a board unlike the saved ones";
-    case Came::kMap: return "the map";
-    case Came::kElsewhere: return "another screen";
-    }
-    return "";
-}
-
-// The boards the good saves hold, as their Continues bring them back.
-struct Boards {
-    int32_t frames[2] = {-1, -1};  // the board's frame counter; -1 for a mode without a board
-    int32_t level[2] = {0, 0};
-};
-
+// What a mode's Continue brought to the front, by the screen id a saved game names it with (a board,
+// a map, a door's, a temple's or the end screen); 0 for the menu, -1 for another screen.
 struct ModeSeen {
     bool offered = false;
-    Came came = Came::kMenu;
+    int32_t screen = 0;
     int32_t stage = 0;  // the profile's stage of the mode as Continue was chosen
-    int32_t frames = -1;
+    int32_t frames = -1;  // a board's frame counter
+    bool fresh = false;   // a board that has scored nothing yet
+};
+
+// A player as the start read global.opt.
+struct PlayerRead {
+    int32_t id = -1;
+    int32_t stage[2] = {};
+    bool finished = false;  // the adventure won once
 };
 
 struct Seen {
@@ -349,22 +83,46 @@ struct Seen {
     int player = -1;   // the index of the player in use at the first menu, and the name and id
     std::string playerName;
     int32_t playerId = -1;
+    std::vector<PlayerRead> players;
     ModeSeen mode[2];
     std::vector<std::string> boxes;
     std::string options, store;
     std::vector<std::string> copies[2];  // the .bad to .bad9 of each file
+    bool laterStarted = false;           // and what a later start on what the run left said
+    std::vector<std::string> later;
 };
 
+int32_t ScreenInFront(ScriptedGame& game)
+{
+    if (BoardInFront(game))
+        return kScreenIdGameplay;
+    if (game.MenuAtRest())
+        return 0;
+    const GameScreen* front = game.CurrentScreen();
+    const std::pair<int, int32_t> screens[] = {{kSlotAdventureMap, kScreenIdAdventureMap},
+                                               {kSlotGauntletMap, kScreenIdGauntletMap},
+                                               {kSlotStageComplete, kScreenIdStageComplete},
+                                               {kSlotTempleComplete, kScreenIdTempleComplete},
+                                               {kSlotEnd, kScreenIdEnd}};
+    for (const auto& [slot, id] : screens)
+        if (front && front == game.Screen<GameScreen>(slot))
+            return id;
+    return -1;
+}
+
+// A door's, a temple's or the end screen holds a dialog of its own.
 bool Settled(ScriptedGame& game)
 {
     GameplayScreen* board = BoardInFront(game);
     GameScreen* screen = game.CurrentScreen();
+    const int32_t id = ScreenInFront(game);
+    const bool ownDialog = id == kScreenIdStageComplete || id == kScreenIdTempleComplete || id == kScreenIdEnd;
     return game.MenuAtRest() || (board && !board->IsScreenFading()) ||
-           (screen && !board && !screen->IsScreenFading() && game.OpenDialog() == nullptr &&
+           (screen && !board && !screen->IsScreenFading() && (ownDialog || game.OpenDialog() == nullptr) &&
             (!game.Screen<AdventureMapScreen>(kSlotAdventureMap) || stage_play::MapAtRest(game)));
 }
 
-ModeSeen ContinueMode(ScriptedGame& game, int mode, const Boards& boards)
+ModeSeen ContinueMode(ScriptedGame& game, int mode)
 {
     ModeSeen seen;
     const std::string word = kModes[mode];
@@ -379,23 +137,33 @@ ModeSeen ContinueMode(ScriptedGame& game, int mode, const Boards& boards)
     if (seen.offered && (!game.TapWidget(("btn_continue_" + word).c_str()) ||
                          !game.WaitUntil([&] { return !game.Find(dialog.c_str()) && Settled(game); }, 900)))
         return seen;
+    seen.screen = ScreenInFront(game);
     if (GameplayScreen* board = BoardInFront(game)) {
         seen.frames = board->frameCounter;
-        seen.came = seen.frames == boards.frames[mode]     ? Came::kBoardBack
-                    : seen.frames == boards.frames[1 - mode] ? Came::kOtherBoard
-                    : board->levelScore == 0                 ? Came::kFreshBoard
-                                                             : Came::kStrangeBoard;
-    } else if (!game.MenuAtRest()) {
-        const bool map = game.CurrentScreen() == game.Screen<AdventureMapScreen>(kSlotAdventureMap) ||
-                         game.CurrentScreen() == game.Screen<GauntletMapScreen>(kSlotGauntletMap);
-        seen.came = map ? Came::kMap : Came::kElsewhere;
+        seen.fresh = board->levelScore == 0;
     }
     return seen;
 }
 
-// Back on the menu from what a Continue brought; false where no way back was found.
+// Back on the menu from what a Continue brought, as a player goes: a door's or a temple's screen
+// tapped on (to the next board or the map), the help before a board closed, the board left by the
+// pause menu, a map by its menu button; false where no way back was found.
 bool BackToMenu(ScriptedGame& game)
 {
+    const int32_t screen = ScreenInFront(game);
+    if (screen == kScreenIdStageComplete || screen == kScreenIdTempleComplete)
+        for (int waited = 0; waited < 1200 && game.Running() && ScreenInFront(game) == screen; waited += 10) {
+            game.Tap(game.Width() / 2, game.Height() / 2);
+            game.Wait(10);
+        }
+    const char* const ways[] = {"btn_help_ok", "btn_adv_menu", "btn_gaunt_menu"};
+    auto wayOut = [&] {
+        return BoardInFront(game) || game.MenuAtRest() ||
+               std::any_of(std::begin(ways), std::end(ways), [&](const char* way) { return game.CanTap(way); });
+    };
+    game.WaitUntil(wayOut, 600);
+    if (game.CanTap("btn_help_ok") && game.TapWidget("btn_help_ok"))
+        game.WaitUntil([&] { return BoardInFront(game) != nullptr; }, 300);
     if (BoardInFront(game))
         return LeaveBoard(game);
     for (const char* button : {"btn_adv_menu", "btn_gaunt_menu"})
@@ -412,11 +180,13 @@ void Lay(const FlowFolder& folder, const Saves& saves)
     EXPECT_TRUE(folder.Write(kFiles[0], saves.options) && folder.Write(kFiles[1], saves.store));
 }
 
-// The program started on the saves laid; one of hundreds, it keeps no records of its run.
+// The program started on the saves laid; one of hundreds, it keeps no records of its run, and its
+// handheld has no sound to load.
 std::unique_ptr<ScriptedGame> Begun(const FlowFolder& folder)
 {
     auto game = std::make_unique<ScriptedGame>(SweepSize().width, SweepSize().height, folder.Path());
     game->KeepNoRecords();
+    game->WithoutSound();
     game->Start();
     return game;
 }
@@ -444,7 +214,7 @@ std::unique_ptr<ScriptedGame> AtMenu(const FlowFolder& folder, bool* menu)
 
 // Adventure -> Continue, back to the menu, Gauntlet -> Continue, and the window's close; a start
 // again where no way back to the menu was found.
-Seen Play(const FlowFolder& folder, const Saves& laid, const Boards& boards)
+Seen Play(const FlowFolder& folder, const Saves& laid)
 {
     Lay(folder, laid);
     Seen seen;
@@ -456,10 +226,15 @@ Seen Play(const FlowFolder& folder, const Saves& laid, const Boards& boards)
         profiles->GetPlayerName(seen.player, name);
         seen.playerName = name.CStr() ? name.CStr() : "";
         seen.playerId = game->Player() ? game->Player()->id : -1;
+        for (int i = 0; i < std::min(profiles->GetPlayerCount(), kMaxPlayers); ++i) {
+            const PlayerRecord& player = *profiles->GetPlayer(i);
+            seen.players.push_back({player.id, {player.progress[0].stage, player.progress[1].stage},
+                                    player.adventureFinished != 0});
+        }
     }
     for (int mode : {0, 1}) {
         if (seen.menu)
-            seen.mode[mode] = ContinueMode(*game, mode, boards);
+            seen.mode[mode] = ContinueMode(*game, mode);
         if (mode == 0 && (!game->Running() || !BackToMenu(*game))) {
             End(game, &seen.boxes);
             game = AtMenu(folder, &seen.menu);
@@ -476,6 +251,17 @@ Seen Play(const FlowFolder& folder, const Saves& laid, const Boards& boards)
                 seen.copies[file].push_back(folder.Read(name));
         }
     return seen;
+}
+
+// A later start on what the run left, to the menu and closed: what it said.
+void StartLater(const FlowFolder& folder, Seen* seen)
+{
+    testing::internal::CaptureStderr();
+    bool menu = true;
+    std::unique_ptr<ScriptedGame> game = AtMenu(folder, &menu);
+    End(game, &seen->later);
+    testing::internal::GetCapturedStderr();
+    seen->laterStarted = true;
 }
 
 // What the start read of the saves, and what it said: the first pass's whole look at a case.
@@ -512,11 +298,18 @@ std::string StartOf(const FlowFolder& folder, const Saves& laid)
 
 // ---- the judgement ----
 
-// What the good saves' run brings with one of their players in use: the boards that player's
+// A player's saved game of a mode in the good saves, as its Continue brings it back.
+struct SavedGame {
+    int32_t screen = 0;   // the record's screen id; 0 where the player has none
+    int32_t frames = -1;  // a board's frame counter
+    int32_t level = 0;    // the stage its Continue stood at
+};
+
+// What the good saves' run brings with one of their players in use: the saved games that player's
 // Continues bring back, and the players' keys the run itself moves.
 struct Expected {
     std::string name;
-    Boards boards;
+    SavedGame saved[2];
     std::vector<std::string> runMoves;
 };
 
@@ -536,15 +329,15 @@ Saves InUse(const Saves& good, int index)
     return saves;
 }
 
-// What a case is judged against: another of the good saves' players in use (global.opt's current
-// player moved to them, read as it was) plays that player's game; else the player in use plays the
-// good saves' own.
-const Expected& ExpectedFor(const Laid& laid, const Seen& seen)
+// The index of the good saves' player a case is judged against: another of them in use (global.opt's
+// current player moved to them, read as it was) plays that player's game; else the player in use
+// plays the good saves' own.
+int ExpectedFor(const Laid& laid, const Seen& seen)
 {
     if (seen.copies[0].empty() && seen.player >= 0 && seen.player < static_cast<int>(laid.players.size()) &&
         laid.players[static_cast<size_t>(seen.player)].name == seen.playerName)
-        return laid.players[static_cast<size_t>(seen.player)];
-    return laid.players[static_cast<size_t>(laid.current)];
+        return seen.player;
+    return laid.current;
 }
 
 // The fields of the players' keys that differ between two global.opt files.
@@ -557,27 +350,94 @@ std::vector<std::string> KeysMoved(const std::string& laid, const std::string& n
     return moved;
 }
 
+// The player read whose key of its mode the key is, or null.
+const PlayerRead* OwnerOf(const Seen& seen, int32_t key)
+{
+    for (const PlayerRead& player : seen.players)
+        if (key >= 0 && GameApp::ResumeKey(player.id, key & 1) == key)
+            return &player;
+    return nullptr;
+}
+
+// A door's or a temple's screen stands while the adventure waits at the first stage of a door (or
+// past the last); the end screen while the adventure is won, or back at stage 0 once finished.
+bool ScreenFits(int32_t screen, const PlayerRead& player)
+{
+    const int32_t stage = player.stage[0];
+    if (screen == kScreenIdEnd)
+        return stage == kAdventureWonStage || (stage == 0 && player.finished);
+    if (screen != kScreenIdStageComplete && screen != kScreenIdTempleComplete)
+        return true;
+    return stage > 1 && (Adventure::IsFirstStageOfDoor(stage) || stage == kAdventureWonStage);
+}
+
+// What the laid store holds that the game must say, by the players as the start read them.
+struct Shape {
+    std::set<int32_t> sharedKeys;  // keys two records or more lie under
+    bool unowned = false;          // a record under no player's key
+    bool unfitScreen = false;      // a door's, temple's or end screen's record its player's stage does not fit
+    bool boardAhead = false;       // the adventure board of the player in use stands past the player's stage
+    bool onlyUnowned = false;      // every other record lies under its player's key as saved
+};
+
+Shape ShapeOf(const Laid& laid, const Seen& seen)
+{
+    Shape shape;
+    std::vector<Record> records, good;
+    if (!ReadStore(laid.harmed.store, &records) || !ReadStore(laid.good.store, &good))
+        return shape;
+    std::map<int32_t, int> under;
+    for (const Record& record : records)
+        if (++under[record.key] > 1)
+            shape.sharedKeys.insert(record.key);
+    std::set<int32_t> ids;
+    for (const PlayerRead& player : seen.players)
+        ids.insert(player.id);
+    bool asSaved = ids.size() == seen.players.size();
+    const PlayerRead* inUse =
+        seen.player >= 0 && seen.player < static_cast<int>(seen.players.size()) ? &seen.players[seen.player] : nullptr;
+    for (const Record& record : records) {
+        const PlayerRead* owner = OwnerOf(seen, record.key);
+        shape.unowned = shape.unowned || !owner;
+        if (!owner)
+            continue;
+        asSaved = asSaved && std::find(good.begin(), good.end(), record) != good.end();
+        if (under[record.key] > 1 || (record.key & 1) || record.name != ResumeRecordName(0))
+            continue;
+        const int32_t screen = Word(record.data, 0), level = Word(record.data, 4);
+        shape.unfitScreen = shape.unfitScreen || !ScreenFits(screen, *owner);
+        shape.boardAhead = shape.boardAhead || (owner == inUse && screen == kScreenIdGameplay && owner->stage[0] >= 1 &&
+                                                owner->stage[0] < level && level <= kAdventureStageCount);
+    }
+    shape.onlyUnowned = shape.unowned && shape.sharedKeys.empty() && asSaved;
+    return shape;
+}
+
 // Each record the laid store holds is still there as it was, or lies in a copy of the store, or is
-// the board its mode's Continue brought back into play; a store that does not read is copied whole.
-bool RecordsKept(const Saves& laid, const Seen& seen)
+// the player in use's own saved game that its Continue brought back (or passed) and the game saved
+// again; one of a key that two records lie under only in the store or a copy. A store that does
+// not read is copied whole.
+bool RecordsKept(const Laid& laid, const Seen& seen, const Shape& shape, const bool back[2])
 {
     std::vector<Record> before, kept;
-    if (!ReadStore(laid.store, &before))
-        return std::find(seen.copies[1].begin(), seen.copies[1].end(), laid.store) != seen.copies[1].end();
+    if (!ReadStore(laid.harmed.store, &before))
+        return std::find(seen.copies[1].begin(), seen.copies[1].end(), laid.harmed.store) != seen.copies[1].end();
     ReadStore(seen.store, &kept);
     for (const std::string& copy : seen.copies[1])
         ReadStore(copy, &kept);
-    for (const Record& record : before)
-        if (std::find(kept.begin(), kept.end(), record) == kept.end() &&
-            seen.mode[record.key & 1].came != Came::kBoardBack)
+    for (const Record& record : before) {
+        const int mode = record.key & 1;
+        const bool own = record.key == GameApp::ResumeKey(seen.playerId, mode) && !shape.sharedKeys.count(record.key);
+        if (std::find(kept.begin(), kept.end(), record) == kept.end() && !(own && back[mode]))
             return false;
+    }
     return true;
 }
 
-// How a case ended: one of the allowed ends (each board back, or a stage raised past it played in
-// silence; or the player told, no saved game lost, and global.opt set aside as laid or its players as
-// their games are keyed and matched untouched, but where the good saves' run moves them too: a first
-// adventure's stage), or what happened instead.
+// How a case ended: one of the allowed ends (each saved game back, or a stage raised past its board
+// played in silence; or the player told, with global.opt set aside as laid or its players as their
+// games are keyed and matched untouched, but where the good saves' run moves them too: a first
+// adventure's stage, or the stage a board ahead of it raises), or what happened instead.
 struct Verdict {
     bool ok;
     std::string end;
@@ -587,50 +447,119 @@ struct Verdict {
 // loaded; the sweep's packs are whole, so no box may say it.
 constexpr char kBlamesThePacks[] = "for when that file is whole";
 
+// What a Continue brought, by ScreenInFront's id.
+const char* ScreenName(int32_t screen)
+{
+    switch (screen) {
+    case 0: return "the menu";
+    case kScreenIdGameplay: return "a board";
+    case kScreenIdAdventureMap: return "the adventure's map";
+    case kScreenIdGauntletMap: return "the gauntlet's map";
+    case kScreenIdStageComplete: return "a door's end";
+    case kScreenIdTempleComplete: return "a temple's end";
+    case kScreenIdEnd: return "the end screen";
+    }
+    return "another screen";
+}
+
+// The good saves' player and mode whose board has the frame counter; {-1, -1} for none.
+std::pair<int, int> BoardOwner(const Laid& laid, int32_t frames)
+{
+    for (size_t i = 0; i < laid.players.size(); ++i)
+        for (int mode : {0, 1})
+            if (laid.players[i].saved[mode].screen == kScreenIdGameplay && laid.players[i].saved[mode].frames == frames)
+                return {static_cast<int>(i), mode};
+    return {-1, -1};
+}
+
 Verdict Judged(const Laid& laid, const Seen& seen)
 {
     const bool told = !seen.boxes.empty();
     bool packsBlamed = false;
     for (const std::string& box : seen.boxes)
         packsBlamed = packsBlamed || box.find(kBlamesThePacks) != std::string::npos;
-    const Expected& expected = ExpectedFor(laid, seen);
-    bool back = true, leftBehind = false, wrongMode = false, notTheirs = false;
+    const int index = ExpectedFor(laid, seen);
+    const Expected& expected = laid.players[static_cast<size_t>(index)];
+    const Shape shape = ShapeOf(laid, seen);
+    bool back[2] = {}, leftBehind = false, wrongMode = false, notTheirs = false, othersBoard = false, any = false;
     std::string modes;
     for (int mode : {0, 1}) {
         const ModeSeen& m = seen.mode[mode];
-        wrongMode = wrongMode || m.came == Came::kOtherBoard;
-        // Where the player in use has no board, a Continue plays on none.
-        if (expected.boards.frames[mode] < 0) {
-            notTheirs = notTheirs || m.came == Came::kBoardBack || m.came == Came::kStrangeBoard;
+        const SavedGame& saved = expected.saved[mode];
+        const auto [owner, ownerMode] =
+            m.screen == kScreenIdGameplay ? BoardOwner(laid, m.frames) : std::pair<int, int>{-1, -1};
+        const bool played = owner >= 0 || (m.screen == kScreenIdGameplay && !m.fresh);
+        const bool own = owner == index && ownerMode == mode;
+        wrongMode = wrongMode || (owner == index && ownerMode != mode);
+        othersBoard = othersBoard || (owner >= 0 && owner != index);
+        any = any || saved.screen != 0;
+        std::string came = saved.screen != 0 && m.screen == saved.screen ? "its screen back" : ScreenName(m.screen);
+        if (m.screen == kScreenIdGameplay)
+            came = own            ? "its board back"
+                   : owner == index ? "the other mode's board"
+                   : owner >= 0     ? "another player's board"
+                   : m.fresh        ? "a new board"
+                                    : "a board unlike the saved ones";
+        modes += std::string("; ") + kModes[mode] + ": " + (m.offered ? "" : "no Continue, ") + came;
+        if (saved.screen == 0) {
+            // Where the player in use has no saved game, a Continue plays none of the saved ones.
+            notTheirs = notTheirs || (played && owner < 0);
+            back[mode] = true;
             continue;
         }
-        const bool passed = m.came == Came::kFreshBoard && m.stage > expected.boards.level[mode] && !told;
+        const bool passed = saved.screen == kScreenIdGameplay && !played && m.screen == kScreenIdGameplay &&
+                            m.stage > saved.level && !told;
         leftBehind = leftBehind || passed;
-        back = back && (m.came == Came::kBoardBack || passed);
-        modes += std::string("; ") + kModes[mode] + ": " + (m.offered ? "" : "no Continue, ") + CameName(m.came);
+        back[mode] = saved.screen == kScreenIdGameplay ? own || passed : m.screen == saved.screen;
     }
+    const bool recordsKept = RecordsKept(laid, seen, shape, back);
+    const bool aheadPlayed = seen.mode[0].screen == kScreenIdGameplay &&
+                             (!seen.mode[0].fresh || BoardOwner(laid, seen.mode[0].frames).first >= 0);
+    const bool storeCopied = !seen.copies[1].empty();
+    std::vector<std::string> faults;
+    const std::pair<bool, const char*> checks[] = {
+        {!seen.menu, "the menu never came"},
+        {wrongMode, "a board played in the other mode"},
+        {notTheirs, "a board played that is not the player's"},
+        {othersBoard && !told, "another player's board played in silence"},
+        {packsBlamed, "the whole packs blamed"},
+        {!recordsKept, "a saved game lost"},
+        {!shape.sharedKeys.empty() && !told, "two saved games under one key taken in silence"},
+        {shape.unowned && !told, "a saved game under no player's key passed over in silence"},
+        {seen.laterStarted && !seen.later.empty(), "said again at a later start"},
+        {shape.unfitScreen && !told, "a screen's record its player no longer fits taken in silence"},
+        {shape.boardAhead && !aheadPlayed, "the board ahead of its player's stage not played"},
+        {shape.boardAhead && aheadPlayed && !(told && storeCopied), "the board ahead played without a word or a copy"}};
+    for (const auto& [fault, what] : checks)
+        if (fault)
+            faults.push_back(what);
     const bool optionsCopied = std::find(seen.copies[0].begin(), seen.copies[0].end(), laid.harmed.options) !=
                                seen.copies[0].end();
+    // The stage a board ahead of it raises moves with the run.
+    const std::string raised = PlayerFieldName(seen.player, "adventure's stage");
     bool playersKept = true;
     for (const std::string& moved : KeysMoved(laid.harmed.options, seen.options))
-        playersKept = playersKept && std::find(expected.runMoves.begin(), expected.runMoves.end(), moved) !=
-                                         expected.runMoves.end();
-    const bool recordsKept = RecordsKept(laid.harmed, seen);
-    if (seen.menu && !wrongMode && !notTheirs && !packsBlamed) {
-        if (back && expected.boards.frames[0] < 0 && expected.boards.frames[1] < 0)
-            return {true, "another player's game, with no board of theirs"};
-        if (back)
-            return {true, leftBehind ? "a stage past its board played" : "the boards back"};
-        if (told && recordsKept && optionsCopied)
+        playersKept = playersKept && (std::find(expected.runMoves.begin(), expected.runMoves.end(), moved) !=
+                                          expected.runMoves.end() ||
+                                      (shape.boardAhead && moved == raised));
+    if (faults.empty()) {
+        if (back[0] && back[1])
+            return {true, !any                ? "another player's game, with no saved game of theirs"
+                          : shape.boardAhead ? "a board ahead of its stage played from its level"
+                          : leftBehind       ? "a stage past its board played"
+                                             : "the saved games back"};
+        if (told && optionsCopied)
             return {true, "told, global.opt set aside as it was"};
-        if (told && recordsKept && playersKept)
-            return {true, seen.copies[1].empty() ? "told, both kept" : "told, a copy of the store kept"};
+        if (told && playersKept)
+            return {true, storeCopied ? "told, a copy of the store kept" : "told, both kept"};
     }
-    return {false, std::string(seen.menu ? "" : "the menu never came; ") + (told ? "told" : "silent") + modes +
-                       (wrongMode ? "; a board played in the other mode" : "") +
-                       (notTheirs ? "; a board played that is not the player's" : "") +
-                       (packsBlamed ? "; the whole packs blamed" : "") + (recordsKept ? "" : "; a saved game lost") +
-                       (playersKept || optionsCopied ? "" : "; the players changed")};
+    std::string end = told ? "told" : "silent";
+    end += modes;
+    for (const std::string& fault : faults)
+        end += "; " + fault;
+    if (faults.empty() && !playersKept && !optionsCopied)
+        end += "; the players changed";
+    return {false, end};
 }
 
 // ---- the sweep ----
@@ -656,7 +585,13 @@ constexpr bool kSanitized = false;
 // The suite's sample: the low byte of each field, set to each value where the saves consult the
 // field and to one, in turn, elsewhere; of a player not in use, only the fields that key and match
 // the saved games. The sanitizer build, many times slower, takes one value of the consulted fields
-// only.
+// only, and leaves the checks that cost a start more to the release build: the first pass's look,
+// the good saves' second run and the later start after a saved game under no player's key.
+bool StartsMore()
+{
+    return FullSweep() || !kSanitized;
+}
+
 bool Sampled(const Field& field, int current, size_t at, size_t value, size_t values, size_t turn)
 {
     if (FullSweep())
@@ -666,6 +601,16 @@ bool Sampled(const Field& field, int current, size_t at, size_t value, size_t va
     return (field.consulted && !kSanitized) || value == turn % values;
 }
 
+// A case played, and where only saved games under no player's key set it apart, started once more:
+// what the game said of them it says once.
+Seen PlayCase(const FlowFolder& folder, const Laid& laid)
+{
+    Seen seen = Play(folder, laid.harmed);
+    if (StartsMore() && ShapeOf(laid, seen).onlyUnowned)
+        StartLater(folder, &seen);
+    return seen;
+}
+
 class SavesSweep : public ::testing::TestWithParam<Played> {};
 
 TEST_P(SavesSweep, NoByteLosesOrHidesASavedBoardInSilence)
@@ -673,15 +618,16 @@ TEST_P(SavesSweep, NoByteLosesOrHidesASavedBoardInSilence)
     const Played played = GetParam();
     FlowFolder folder(true);
     Laid laid;
-    laid.good = MakeSaves(played, folder);
+    laid.good = PlayedSaves(played);
     ASSERT_FALSE(HasFailure());
     std::vector<Record> records;
     std::vector<Field> fields[2] = {OptionFields(laid.good.options), {}};
     ASSERT_TRUE(ReadStore(laid.good.store, &records, &fields[1]));
 
-    // The good saves with each of their players in use: the boards under that player's keys as its
-    // Continues bring them back, which a second run checks, and the players' keys the run moves.
-    const int players = std::clamp(Word(laid.good.options, PlayerCountAt()), 0, kMaxPlayers);
+    // The good saves with each of their players in use: the saved games under that player's keys
+    // as its Continues bring them back, which a second run checks and judges, and the players' keys
+    // the run moves.
+    const int players = PlayersIn(laid.good.options);
     laid.current = Word(laid.good.options, PlayerCountAt() + 4);
     ASSERT_TRUE(laid.current >= 0 && laid.current < players);
     laid.players.resize(static_cast<size_t>(players));
@@ -689,28 +635,36 @@ TEST_P(SavesSweep, NoByteLosesOrHidesASavedBoardInSilence)
     for (const Record& record : records)
         saved += " key " + std::to_string(record.key) + " \"" + record.name + "\" screen " +
                  std::to_string(Word(record.data, 0)) + " level " + std::to_string(Word(record.data, 4)) + ";";
+    std::set<int32_t> boards;
+    size_t boardCount = 0;
     for (int index = 0; index < players; ++index) {
         Expected& expected = laid.players[static_cast<size_t>(index)];
         laid.harmed = InUse(laid.good, index);
-        Seen seen = Play(folder, laid.harmed, expected.boards);
+        Seen seen = Play(folder, laid.harmed);
         expected.name = seen.playerName;
         for (const Record& record : records) {
             const int mode = record.key & 1;
-            if (record.key == GameApp::ResumeKey(seen.playerId, mode) && Word(record.data, 0) == kScreenIdGameplay) {
-                expected.boards.frames[mode] = seen.mode[mode].frames;
-                expected.boards.level[mode] = seen.mode[mode].stage;
-                EXPECT_GT(seen.mode[mode].frames, 0) << expected.name << "'s " << kModes[mode] << " not brought back";
-            }
+            if (record.key != GameApp::ResumeKey(seen.playerId, mode))
+                continue;
+            SavedGame& game = expected.saved[mode];
+            game.screen = Word(record.data, 0);
+            EXPECT_EQ(seen.mode[mode].screen, game.screen) << expected.name << "'s " << kModes[mode] << " not brought back";
+            if (game.screen != kScreenIdGameplay)
+                continue;
+            game.frames = seen.mode[mode].frames;
+            game.level = seen.mode[mode].stage;
+            boards.insert(game.frames);
+            ++boardCount;
         }
-        seen = Play(folder, laid.harmed, expected.boards);
+        if (StartsMore())
+            seen = Play(folder, laid.harmed);
         expected.runMoves = KeysMoved(laid.harmed.options, seen.options);
-        const bool boards = expected.boards.frames[0] >= 0 || expected.boards.frames[1] >= 0;
-        ASSERT_EQ(Judged(laid, seen).end, boards ? "the boards back" : "another player's game, with no board of theirs")
+        const bool any = expected.saved[0].screen != 0 || expected.saved[1].screen != 0;
+        ASSERT_EQ(Judged(laid, seen).end, any ? "the saved games back" : "another player's game, with no saved game of theirs")
             << expected.name;
     }
-    const Boards& boards = laid.players[static_cast<size_t>(laid.current)].boards;
-    EXPECT_NE(boards.frames[0], boards.frames[1]);
-    const std::string goodStart = StartOf(folder, laid.good);
+    EXPECT_EQ(boards.size(), boardCount) << "each saved board is told from the others by its frame counter";
+    const std::string goodStart = StartsMore() ? StartOf(folder, laid.good) : "";
 
     // What happened, grouped by file, field, value and outcome, with the offsets met.
     std::map<std::string, std::string> failed;
@@ -729,12 +683,12 @@ TEST_P(SavesSweep, NoByteLosesOrHidesASavedBoardInSilence)
                     laid.harmed = laid.good;
                     (file == 0 ? laid.harmed.options : laid.harmed.store)[at] = static_cast<char>(values[v].byte);
                     // The sample plays every case on, so it checks what the full sweep's first pass
-                    // takes for granted; the release build's sample is enough for that.
-                    const bool asGood = (FullSweep() || !kSanitized) && StartOf(folder, laid.harmed) == goodStart;
+                    // takes for granted.
+                    const bool asGood = StartsMore() && StartOf(folder, laid.harmed) == goodStart;
                     if (asGood && FullSweep())
                         continue;
                     ++playedOn;
-                    const Verdict verdict = Judged(laid, Play(folder, laid.harmed, boards));
+                    const Verdict verdict = Judged(laid, PlayCase(folder, laid));
                     ++ends[verdict.ok ? verdict.end : "failed"];
                     if (verdict.ok)
                         continue;
@@ -757,9 +711,7 @@ TEST_P(SavesSweep, NoByteLosesOrHidesASavedBoardInSilence)
                 ended.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Played, SavesSweep,
-                         ::testing::Values(Played::kDeepInATemple, Played::kFirstStageAndGauntlet,
-                                           Played::kSecondPlayersGauntlet),
+INSTANTIATE_TEST_SUITE_P(Played, SavesSweep, ::testing::ValuesIn(kPlayedSaves),
                          [](const auto& info) { return PlayedName(info.param); });
 
 }  // namespace

@@ -216,6 +216,7 @@ ScriptedGame::~ScriptedGame()
     SetRunOptions(RunOptions());
     SetDeviceProfile(DeviceProfile());
     nullbackend::ResetHandheld();
+    nullbackend::SetSoundDeviceCount(1);
     nullbackend::ClearMessageBoxes();
     nullbackend::ClearCapturedSound();
     ResetHandheldGlobals();
@@ -243,6 +244,7 @@ bool ScriptedGame::Start()
     SetRunOptions(RunOptions());
     SetDeviceProfile(profile);
     nullbackend::ResetHandheld();
+    nullbackend::SetSoundDeviceCount(soundDevice_ ? 1 : 0);
     nullbackend::ClearMessageBoxes();
     nullbackend::ClearCapturedSound();
     ResetHandheldGlobals();

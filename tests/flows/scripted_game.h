@@ -60,6 +60,10 @@ public:
     void SetFlowName(const std::string& flow) { flow_ = flow; }
     // A run that is one of hundreds side by side keeps no fuzz seeds and writes no figures.
     void KeepNoRecords() { keepRecords_ = false; }
+    // A handheld without a sound device, set before Start: the game runs silent and loads no
+    // effects, half of what a start costs, for flows that start it hundreds of times on what sound
+    // never touches.
+    void WithoutSound() { soundDevice_ = false; }
     const std::string& FlowName() const { return flow_; }
     std::string SizeName() const;
     int Width() const { return width_; }
@@ -208,6 +212,7 @@ private:
     double startSeconds_ = 0;
     bool boardFaultSeen_ = false;
     bool keepRecords_ = true;
+    bool soundDevice_ = true;
     // The boxes that broke the rules of MessageBoxes, with why.
     std::vector<std::string> boxFaults_;
 };

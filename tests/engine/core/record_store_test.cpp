@@ -194,6 +194,22 @@ TEST_F(Store, RewritingAnIdMovesItLast)
     EXPECT_FALSE(store.HasNoRecord(4));
 }
 
+TEST_F(Store, ARecordNotRewrittenKeepsTheNameItsFileHolds)
+{
+    // Record 7's two-byte name begins with a NUL: writing record 8 copies it as it lies.
+    const Bytes seven = {7, 0, 0, 0, 2, 0, 0, 0, 0, 'b', 'x', 'y'};
+    Bytes held = {1, 0, 0, 0, 2, 0, 0, 0, 12, 0, 0, 0};
+    held.insert(held.end(), seven.begin(), seven.end());
+    WriteHostFile(folder.Host("saveresume.dat"), held);
+    SaveFileHolder holder(&app);
+    holder.SetFile(Path().c_str(), nullptr);
+    Written data("z");
+    ASSERT_TRUE(holder.WriteRecord(8, &data.file, "n"));
+    const Bytes file = File();
+    ASSERT_EQ(file.size(), 42u);
+    EXPECT_EQ(Bytes(file.begin() + 20, file.begin() + 32), seven);
+}
+
 TEST_F(Store, NinetyNineRecordsAtMost)
 {
     RecordStore store(&app);

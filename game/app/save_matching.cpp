@@ -203,27 +203,34 @@ void SayUnowned(const UnownedSaves& found, ProfileStore& profiles, const char* s
     const char* who = PlayerName(profiles, found.player, name);
     const PlayerRecord& player = *profiles.GetPlayer(found.player);
     snprintf(line, sizeof line,
-             "%s: player %d (id %d), whose adventure stands at stage %d and gauntlet at level %d, holds no record of "
-             "%s; records of it under the keys of no player: %d, the first under key %d (\"%s\")",
+             "%s: player %d (id %d), whose adventure stands at stage %d and gauntlet at level %d, %s; records under "
+             "the keys of no player: %d, the first under key %d (\"%s\")",
              store.Name(), found.player + 1, player.id, player.progress[0].stage, player.progress[1].stage,
-             found.bothModes ? "either mode" : ResumeModeWord(mode), found.count, record.id, record.name);
-    // Whose they were cannot be told (the player's own with a key damaged, or a player's no longer
-    // in global.opt): what is said is where they lie and that the player in use has none.
+             !found.playerHasNone ? "holds its own"
+             : found.bothModes    ? "holds no record of either mode"
+             : mode == 1          ? "holds no record of gauntlet"
+                                  : "holds no record of adventure",
+             found.count, record.id, record.name);
+    // Whose they were cannot be told (a player's own with a key or id damaged, or a player's no longer
+    // in global.opt): what is said is where they lie, and that the player in use has none where so.
+    char none[kSaidBytes / 8] = "";
+    if (found.playerHasNone)
+        snprintf(none, sizeof none, ", while %s, the player in use, has %s", who, found.bothModes ? "neither" : "none");
     char what[kSaidBytes / 4];
     if (one)
-        snprintf(what, sizeof what, "A saved %s in %s could not be matched: it lies under no player's name, while %s, "
-                 "the player in use, has none, so it cannot be given to anyone.", ResumeModeWord(mode), store.Name(), who);
+        snprintf(what, sizeof what, "A saved %s in %s could not be matched: it lies under no player's name%s, so it "
+                 "cannot be given to anyone.", ResumeModeWord(mode), store.Name(), none);
     else if (!found.bothModes)
-        snprintf(what, sizeof what, "%d saved %ss in %s could not be matched: they lie under no player's name, while "
-                 "%s, the player in use, has none, so they cannot be given to anyone.", found.count,
-                 ResumeModeWord(mode), store.Name(), who);
+        snprintf(what, sizeof what, "%d saved %ss in %s could not be matched: they lie under no player's name%s, so "
+                 "they cannot be given to anyone.", found.count, ResumeModeWord(mode), store.Name(), none);
     else
         snprintf(what, sizeof what, "%d saved games in %s could not be matched, an adventure and a gauntlet among "
-                 "them: they lie under no player's name, while %s, the player in use, has neither, so they cannot be "
-                 "given to anyone.", found.count, store.Name(), who);
+                 "them: they lie under no player's name%s, so they cannot be given to anyone.", found.count,
+                 store.Name(), none);
     // The adventure past its first stage goes on without its record.
     const int32_t stage = player.progress[0].stage;
-    const bool goesOn = (mode == 0 || found.bothModes) && stage > 1 && stage <= kAdventureStageCount;
+    const bool goesOn = found.playerHasNone && (mode == 0 || found.bothModes) && stage > 1 &&
+                        stage <= kAdventureStageCount;
     TellPlayerHow(Telling::kOnce, line, "%s %s; global.opt is kept as it is%s.", what, keptIn,
                   goesOn ? ", and Continue in the adventure goes on from the stage reached" : "");
 }
@@ -330,15 +337,15 @@ UnownedSaves FindUnowned(const SavesJudged& judged, ProfileStore& profiles)
     bool seen[2] = {};
     for (int i = 0; i < judged.count; ++i) {
         const JudgedRecord& record = judged.records[i];
-        const int mode = ModeOfRecord(record.head);
-        if (record.standing != RecordStanding::kUnowned || !lacks[mode])
+        if (record.standing != RecordStanding::kUnowned)
             continue;
         if (found.count == 0)
             found.first = record.head;
         found.keys[found.count++] = record.head.id;
-        seen[mode] = true;
+        seen[ModeOfRecord(record.head)] = true;
     }
     found.bothModes = seen[0] && seen[1];
+    found.playerHasNone = (!seen[0] || lacks[0]) && (!seen[1] || lacks[1]);
     found.player = found.count > 0 ? current : -1;
     return found;
 }

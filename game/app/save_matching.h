@@ -28,12 +28,14 @@ const char* GoesOnWithout(const PlayerRecord& player, int mode);
 // more under one key: said as the start finds them, with both files kept.
 void SayHeldAtStart(const JudgedRecord& record, int under, ProfileStore& profiles, const char* storePath);
 
-// The records under no player's key in the modes the player in use holds none of (any record at all
-// where global.opt holds no players).
+// The records under no player's key, any player's game whose key or id a damaged byte moved, or one a
+// removed player left behind: each is said, whoever is in use.
 struct UnownedSaves {
     int count = 0;
     bool bothModes = false;
     int player = -1;  // the player in use, or -1 for none
+    // The player in use holds none of the modes they are of: they may be that player's own.
+    bool playerHasNone = false;
     RecordHead first;
     int32_t keys[kMaxRecords] = {};
 };

@@ -2,8 +2,7 @@
 // players dialog meet them: two records under one player's key are said at the start and let go only
 // with a copy; a door's, temple's or end screen's record its player's stage does not lead to is held as
 // a board is, but for the won adventure's last temple a stop at its OK leaves; a player put in use
-// through the players dialog is judged as the start judges one, and a record under no player's key is
-// said once.
+// through the players dialog is judged as the start judges one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -140,9 +139,8 @@ TEST(PlayersSaves, EverySavedScreenIsHeldAsABoardIs)
     }
 }
 
-// ITZEL, in use, has an adventure; a record under no player's key is no concern of hers. TONAL, put
-// in use through the players dialog, has none: it is said then, once, kept in a copy and taken out,
-// and the next start is silent.
+// ITZEL, in use, and TONAL each hold a door's screen their stage does not lead to: the start says
+// ITZEL's; TONAL, put in use through the players dialog, is judged then and hears of TONAL's.
 TEST(PlayersSaves, APlayerPutInUseIsJudgedAsTheStartJudgesOne)
 {
     FlowFolder folder;
@@ -150,30 +148,25 @@ TEST(PlayersSaves, APlayerPutInUseIsJudgedAsTheStartJudgesOne)
         store.SetPlayerName(store.AddPlayer(), String("TONAL"));
         store.GetPlayer(0)->progress[0].stage = 3;
         store.GetPlayer(1)->id = 1;
+        store.GetPlayer(1)->progress[0].stage = 4;
     })));
-    ASSERT_TRUE(LayFile(folder.Path(), "saveresume.dat", ResumeStoreBytes({Board(0, 3), Board(8, 2)})));
-    const std::string laid = folder.Read("saveresume.dat");
-    {
-        ScriptedGame game(Size().width, Size().height, folder.Path());
-        ASSERT_TRUE(game.Start());
-        ASSERT_TRUE(game.ReachMenu("NOBODY"));
-        EXPECT_EQ(Boxes(game), "") << "the start with ITZEL in use";
-        ASSERT_TRUE(OpenBy(game, "btn_change_player", "dlg_players"));
-        ASSERT_TRUE(game.TapWidget("btn_user_1"));
-        ASSERT_TRUE(CloseBy(game, "btn_players_ok"));
-        ASSERT_TRUE(game.WaitUntil([&] { return game.MenuAtRest(); }, 600));
-        const std::string boxes = Boxes(game);
-        EXPECT_TRUE(Says(boxes, "A saved adventure in saveresume.dat could not be matched: it lies under no player's "
-                                "name, while TONAL, the player in use, has none"))
-            << boxes;
-        EXPECT_TRUE(folder.Read("saveresume.dat.bad") == laid) << "kept byte for byte";
-        EXPECT_EQ(game.Quit(), 0);
-    }
-    ScriptedGame again(Size().width, Size().height, folder.Path());
-    ASSERT_TRUE(again.Start());
-    ASSERT_TRUE(again.ReachMenu("NOBODY"));
-    EXPECT_EQ(Boxes(again), "") << "said once, not at every start";
-    EXPECT_EQ(again.Quit(), 0);
+    const std::vector<int32_t> door(StageCompleteScreen::kRecordBytes / 4);
+    ASSERT_TRUE(LayFile(folder.Path(), "saveresume.dat",
+                        ResumeStoreBytes({{0, "Adventure Save", ScreenRecord(kScreenIdStageComplete, door)},
+                                          {2, "Adventure Save", ScreenRecord(kScreenIdStageComplete, door)}})));
+    ScriptedGame game(Size().width, Size().height, folder.Path());
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.ReachMenu("NOBODY"));
+    std::string boxes = Boxes(game);
+    EXPECT_TRUE(Says(boxes, "ITZEL's saved adventure could not be matched")) << boxes;
+    EXPECT_FALSE(Says(boxes, "TONAL")) << boxes;
+    ASSERT_TRUE(OpenBy(game, "btn_change_player", "dlg_players"));
+    ASSERT_TRUE(game.TapWidget("btn_user_1"));
+    ASSERT_TRUE(CloseBy(game, "btn_players_ok"));
+    ASSERT_TRUE(game.WaitUntil([&] { return game.MenuAtRest(); }, 600));
+    boxes = Boxes(game);
+    EXPECT_TRUE(Says(boxes, "TONAL's saved adventure could not be matched")) << boxes;
+    EXPECT_EQ(game.Quit(), 0);
 }
 
 }  // namespace

@@ -79,6 +79,9 @@ public:
     int GetRotationFallback() override;
     int GetLayoutId(int width, int height) override;
     Font* GetDebugFont() override { return smallFont_; }
+    // The volume keys' change shows at once on the tuners of a dialog open over the screen.
+    void SetSoundVolume(int volume) override;
+    void SetMusicVolume(int volume) override;
 
     String GetLevelsFolder();
     String GetImageUiFolder();
@@ -320,6 +323,8 @@ private:
     bool OnButton(const char* name, int param);
     void SetSoundVolumeFromTuner(int value);
     void SetMusicVolumeFromTuner(int value);
+    // Sets the tuner of that name, wherever one is open, to the volume.
+    void ShowOnTuner(const char* tuner, int volume);
     void SetMute(bool mute);
     // The existing screen a resume record would hold and its id; null when none may be saved.
     GameScreen* FindScreenToSave(int& id, int& mode);

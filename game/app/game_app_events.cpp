@@ -6,6 +6,7 @@
 #include "engine/graphics/surface.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/ui/button_widget.h"
+#include "engine/ui/tuner_widget.h"
 #include "game/app/game_app.h"
 #include "game/app/game_events.h"
 #include "game/app/game_screen.h"
@@ -242,6 +243,25 @@ bool GameApp::OnButton(const char* name, int param)
         }
     }
     return true;
+}
+
+void GameApp::SetSoundVolume(int volume)
+{
+    Application::SetSoundVolume(volume);
+    ShowOnTuner("tuner_Sound", volume);
+}
+
+void GameApp::SetMusicVolume(int volume)
+{
+    Application::SetMusicVolume(volume);
+    ShowOnTuner("tuner_Music", volume);
+}
+
+void GameApp::ShowOnTuner(const char* tuner, int volume)
+{
+    for (int i = 0; i < children_.Count(); ++i)
+        if (auto* shown = dynamic_cast<TunerWidget*>(ScriptWidget::FindByName(ChildAt(i), tuner)))
+            shown->SetValue(volume);
 }
 
 void GameApp::SetSoundVolumeFromTuner(int value)

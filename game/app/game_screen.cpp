@@ -236,6 +236,7 @@ bool GameScreen::UpdateTransition()
             return true;
         }
         transition.quake = false;
+        OnQuakeBreaking();
         bool done = MovePieces();
         if (transition.rate.raw > 0) {
             transition.scale.raw += transition.rate.raw;

@@ -31,6 +31,8 @@ public:
     virtual void OpenPauseDialog() {}
     // Whether the level in progress may go into a resume record.
     virtual bool CanSaveLevel() { return true; }
+    // Each step of a quake's fade-in once its pieces have begun to fall away.
+    virtual void OnQuakeBreaking() {}
 
     void StartFadeIn();
     void StartFadeOut();

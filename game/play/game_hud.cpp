@@ -183,30 +183,30 @@ void GameHud::ComputeTargetWidth()
 int GameHud::CaptionedValue() const
 {
     ModeProgress* progress = Progress();
-    return progress ? progress->stage : 0;
+    const int value = progress ? progress->stage : 0;
+    // The completion screens show the stage just finished, and so does a board while the quake's
+    // pieces of the board or screen that finished it still stand whole over it.
+    return board_ && !board_->IsQuakeShaking() ? value : SaturatedAdd(value, -1);
 }
 
 void GameHud::RefreshCaption()
 {
-    ModeProgress* progress = Progress();
     ProfileStore* profiles = application_->GetProfiles();
     PlayerRecord* player = profiles ? profiles->CurrentPlayer() : nullptr;
     StringTable* table = application_->GetLanguageTable();
     String text;
     std::string caption;
-    const int value = progress ? progress->stage : 0;
+    const int value = CaptionedValue();
     if (board_ && player && player->mode == 1) {
         int rank = Gauntlet::RankOfLevel(value);
         if (table)
             table->LookupOffset(text, "STR_GAUNT_RANK_SHORT_1", rank);
         caption = Text(FormatText((std::string(Text(text)) + " %d").c_str(), {value - Gauntlet::RankFirstLevel(rank) + 1}));
     } else {
-        // The completion screens caption the stage just finished.
-        int stage = board_ ? value : SaturatedAdd(value, -1);
         if (table)
             table->Lookup(text, "STR_LVL");
-        caption = Text(FormatText((std::string(Text(text)) + " %d").c_str(), {Adventure::DoorOfStage(stage)}));
-        caption += Text(FormatText("-%d", {Adventure::StageInDoor(stage)}));
+        caption = Text(FormatText((std::string(Text(text)) + " %d").c_str(), {Adventure::DoorOfStage(value)}));
+        caption += Text(FormatText("-%d", {Adventure::StageInDoor(value)}));
     }
     caption_.Assign(caption.empty() ? nullptr : caption.c_str());
     captionX_ = application_->GetLayoutTable().ints[kLayoutLevelCaptionX] -
@@ -358,6 +358,11 @@ void GameHud::Update()
         targetBlinkDone_ = 1;
         blinkCounter_ = kFlashFrames;
     }
+    FollowCaption();
+}
+
+void GameHud::FollowCaption()
+{
     // A new level on the same board (survival) shows its caption at once, not only once the next
     // points come in: a game lost before any would end on the old one.
     if (board_ && CaptionedValue() != captionedValue_) {

@@ -33,6 +33,8 @@ public:
     bool Load();
     void RefreshLabels();
     void Update();
+    // The caption written again when the stage it should name has changed.
+    void FollowCaption();
     void FillBar();
     void Draw(SurfaceBase* surface);
     void DrawFrame(SurfaceBase* surface, bool everyFrame);
@@ -85,6 +87,7 @@ private:
     void RefreshScore();
     void RedrawPieces();
     void PlaceTopLine();
+    // The stage or level the caption names.
     int CaptionedValue() const;
     int ScreenWidth() const;
     int ScreenHeight() const;

@@ -1,8 +1,11 @@
 #include "game/play/game_object.h"
 
+#include <algorithm>
 #include <new>
 
 #include "engine/core/archive.h"
+#include "engine/graphics/resource_entry.h"
+#include "engine/graphics/surface.h"
 #include "game/app/game_app.h"
 #include "game/play/ball_sprite.h"
 #include "game/play/coin.h"
@@ -16,6 +19,12 @@ GameObject::GameObject(GameApp* application) : application_(application) {}
 GameObject::~GameObject() = default;
 
 void GameObject::Draw(Surface*, int, int) {}
+
+int GameObject::GetSpriteReach() const
+{
+    Surface* frame = sprite_ && sprite_->GetFrameCount() > 0 ? sprite_->GetFrame(0) : nullptr;
+    return frame ? std::max(frame->GetWidth(), frame->GetHeight()) / 2 : 0;
+}
 
 bool GameObject::Serialize(Stream* stream, bool saving)
 {

@@ -51,6 +51,8 @@ public:
     void SetPositionAndSize(const FixedVec2& position, const FixedVec2& size);
     Fixed GetFrame() const { return frame_; }
     int32_t GetFlags() const { return flags_; }
+    // How far the first picture of its main sprite set reaches from its centre, in px; 0 without one.
+    int GetSpriteReach() const;
 
 protected:
     void SetFlag(int32_t bit, bool on) { flags_ = on ? (flags_ | bit) : (flags_ & ~bit); }

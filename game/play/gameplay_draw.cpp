@@ -236,6 +236,11 @@ bool GameplayScreen::IsQuakeFadeIn() const
     return IsScreenFadingIn() && application->GetTransition().kind == kTransitionQuake;
 }
 
+bool GameplayScreen::IsQuakeShaking() const
+{
+    return IsQuakeFadeIn() && application->GetTransition().quakeCountdown > 0;
+}
+
 void GameplayScreen::TakeShake(int& x, int& y)
 {
     GameApp* app = application;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <new>
+#include <span>
 
 #include "engine/graphics/resource_entry.h"
 #include "engine/graphics/resource_list.h"
@@ -16,6 +17,7 @@
 #include "game/play/frog.h"
 #include "game/play/gameplay_screen.h"
 #include "game/play/hole.h"
+#include "game/play/level_title.h"
 #include "game/tables/progression.h"
 
 // Clearing the board and laying out a level: the map of the player's progress, its curve file,
@@ -33,6 +35,11 @@ Fixed RoundedFixed(float v)
 FixedVec2 CentredCorner(const FixedVec2& centre, const FixedRect& size)
 {
     return FixedVec2(Fixed::Raw(centre.x.raw - (size.w.raw >> 1)), Fixed::Raw(centre.y.raw - (size.h.raw >> 1)));
+}
+
+BoardDisc DiscOf(const GameObject& object)
+{
+    return BoardDisc{object.Bounds().CenterX().ToInt(), object.Bounds().CenterY().ToInt(), object.GetSpriteReach()};
 }
 
 }  // namespace
@@ -313,10 +320,31 @@ bool GameplayScreen::BuildLevelTitle()
     }
     MapDisplayName(titleLines[1], app, map->number);
     Font* font = app->GetMainFont();
+    TitleInk inks[2];
+    int inked = 0;
     for (int i = 0; i < 2; ++i) {
         const int width = font ? font->MeasureText(titleLines[i].CStr()) : 0;
         titlePositions[i].x = layout.ints[kLayoutLevelTitleRight] - width;
         titlePositions[i].y = layout.ints[kLayoutLevelTitleY + i];
+        int top = 0, bottom = 0, left = 0, right = 0;
+        if (font && font->MeasureInk(titleLines[i].CStr(), &top, &bottom) &&
+            font->MeasureInkAcross(titleLines[i].CStr(), &left, &right))
+            inks[inked++] = TitleInk{titlePositions[i].x + left, titlePositions[i].y + top, titlePositions[i].x + right,
+                                     titlePositions[i].y + bottom};
     }
+    // The holes and the frog, which the title keeps off.
+    BoardDisc discs[kBoardCurves + 1];
+    int discCount = 0;
+    for (int c = 0; c < curveCount && c < kBoardCurves; ++c)
+        if (const Hole* hole = curves[c].GetHole())
+            discs[discCount++] = DiscOf(*hole);
+    if (frog)
+        discs[discCount++] = DiscOf(*frog);
+    Surface* screen = DrawTarget();
+    const int top = std::max(layout.ints[kLayoutFrameBands], layout.ints[kLayoutFrameBands + 1]);
+    const int bottom = (screen ? screen->GetHeight() : 0) - layout.ints[kLayoutFrameBands + 5];
+    const int shift = TitleShift(std::span(inks, inked), std::span(discs, discCount), top, bottom);
+    for (IntPoint& at : titlePositions)
+        at.y += shift;
     return true;
 }

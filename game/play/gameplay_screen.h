@@ -160,6 +160,8 @@ public:
     Surface* DrawTarget() const;
     void RefreshHoleCovers();
     bool IsQuakeFadeIn() const;
+    // The quake's pieces of what was left still stand whole over the board: it shakes.
+    bool IsQuakeShaking() const;
     // The quake's shake for this frame: two bytes of the application's table while it shakes.
     void TakeShake(int& x, int& y);
     void DrawQuakePieces(Surface* target, int shakeX, int shakeY);
@@ -277,6 +279,8 @@ public:
 
     // The board record of a level left in progress.
     bool CanSaveLevel() override;
+    // The display names the new stage once the board shows from under the pieces.
+    void OnQuakeBreaking() override;
     bool SaveGame(Stream* stream);
     // A read back that fails for a file of the level (or a level that cannot be made) rather than
     // for the record leaves why in levelLoad.

@@ -333,6 +333,12 @@ void GameplayScreen::HudFrame()
         hud->Update();
 }
 
+void GameplayScreen::OnQuakeBreaking()
+{
+    if (hud)
+        hud->FollowCaption();
+}
+
 void GameplayScreen::HudBackground()
 {
     if (hud && levelImage)

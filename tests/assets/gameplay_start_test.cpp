@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include "engine/graphics/font.h"
+#include "engine/graphics/resource_entry.h"
 #include "engine/graphics/surface.h"
+#include "engine/ui/string_table.h"
 #include "game/app/game_keys.h"
 #include "game/play/ball_chain.h"
 #include "game/play/ball_sprite.h"
@@ -12,6 +16,8 @@
 #include "game/play/game_hud.h"
 #include "game/play/hole.h"
 #include "game/play/track_sparkle.h"
+#include "game/tables/map_info.h"
+#include "game/tables/progression.h"
 #include "gameplay_look_app.h"
 #include "platform/crt.h"
 #include "tests/game/play/board_valid.h"
@@ -152,6 +158,72 @@ TEST(GameplayStart, TargetsAndParTimesOfTheShippedRecords)
     ASSERT_TRUE(app.Board()->StartLevel().ok());
     EXPECT_EQ(hud->GetShownWidth(), 0);
     EXPECT_FALSE(app.Player()->progress[1].levelUp);
+}
+
+// The level's title is written over the board as it begins: on every map, at every size and in
+// every language, its lines' ink keeps a pixel or more off each hole, in the adventure's stages and
+// the gauntlet's ranks that play the map.
+TEST(GameplayStart, TheLevelTitleKeepsOffTheHoles)
+{
+    for (const ScreenSize& r : kScreens) {
+        GameplayLookApp app(r.width, r.height);
+        ASSERT_TRUE(app.Ready());
+        StringTable* texts = app.GetLanguageTable();
+        Font* font = app.GetMainFont();
+        ASSERT_TRUE(texts && font);
+        // A hole is drawn as its pit and its cover, centred on its place: a disc as wide as they are.
+        int reach = 0;
+        for (const char* name : {"Hole", "Pitcover"}) {
+            ResourceEntry* set = nullptr;
+            ASSERT_TRUE(app.AcquireSprite(set, name));
+            Surface* frame = set->GetFrame(0);
+            ASSERT_NE(frame, nullptr);
+            reach = std::max({reach, frame->GetWidth() / 2, frame->GetHeight() / 2});
+            app.ReleaseSprite(set);
+        }
+        for (int map = 0; map < MapInfo::kCount; ++map) {
+            app.PlayGauntlet(map, 1, false);
+            ASSERT_TRUE(app.ShowGameplay(true).ok()) << map;
+            GameplayScreen& board = *app.Board();
+            // Every title the map is played under: each rank's last level, each stage on it.
+            std::vector<std::pair<int, int>> titles;  // mode, stage
+            for (int rank = 0; rank < 4; ++rank)
+                titles.emplace_back(1, Gauntlet::RankFirstLevel(rank) + 6);
+            for (int stage = 1; stage <= kAdventureStageCount; ++stage)
+                if (AdventureStageMap(stage) == map)
+                    titles.emplace_back(0, stage);
+            for (int language = 0; language < texts->GetLanguageCount(); ++language) {
+                ASSERT_TRUE(texts->SelectLanguage(language));
+                for (const auto& [mode, stage] : titles) {
+                    app.Player()->mode = mode;
+                    app.Player()->progress[mode].stage = stage;
+                    ASSERT_TRUE(board.BuildLevelTitle());
+                    for (int i = 0; i < 2; ++i) {
+                        const char* line = board.titleLines[i].CStr();
+                        int top = 0, bottom = 0, left = 0, right = 0;
+                        if (!line || !font->MeasureInk(line, &top, &bottom) ||
+                            !font->MeasureInkAcross(line, &left, &right))
+                            continue;
+                        const int x0 = board.titlePositions[i].x + left, x1 = board.titlePositions[i].x + right;
+                        const int y0 = board.titlePositions[i].y + top, y1 = board.titlePositions[i].y + bottom;
+                        for (int c = 0; c < board.curveCount; ++c) {
+                            const Hole* hole = board.curves[c].GetHole();
+                            ASSERT_NE(hole, nullptr);
+                            const double hx = hole->Bounds().CenterX().ToInt(), hy = hole->Bounds().CenterY().ToInt();
+                            // The ink's nearest pixel to the hole's centre, and a pixel of air.
+                            const double dx = hx - std::clamp(hx, x0 - 1.0, x1 * 1.0);
+                            const double dy = hy - std::clamp(hy, y0 - 1.0, y1 * 1.0);
+                            EXPECT_GE(dx * dx + dy * dy, reach * reach)
+                                << r.width << "x" << r.height << " map " << map << " language " << language << ": \""
+                                << line << "\" inked at " << x0 << ".." << x1 << ", " << y0 << ".." << y1
+                                << " meets hole " << c + 1 << " at " << hx << "," << hy << " reaching " << reach;
+                        }
+                    }
+                }
+            }
+            ASSERT_TRUE(texts->SelectLanguage(0));
+        }
+    }
 }
 
 TEST(GameplayStart, TheIntroLastsPastFrame131AndSweepsEachTrackOnce)

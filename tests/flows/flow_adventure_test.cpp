@@ -99,6 +99,8 @@ TEST_P(AdventureFlow, WinsTheFirstTempleAndOpensTheSecond)
         if (stage == 2 || stage == 6) {
             game.Frames(6);
             EXPECT_TRUE(BoardInFront(game)->IsQuakeFadeIn());
+            // The frame names the stage whose pieces still shake whole over the new board.
+            EXPECT_EQ(ReadHud(*BoardInFront(game)).caption, Caption(game, stage - 1));
             EXPECT_TRUE(game.Shot("stage" + std::to_string(stage) + "_quake"));
         }
         ASSERT_TRUE(WaitForPlay(game));

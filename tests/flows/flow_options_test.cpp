@@ -258,6 +258,14 @@ TEST_P(OptionsFlow, VolumesQualityPlayersKeptOverARestart)
         ASSERT_TRUE(PlayFirstStage(game));
         game.Wait(240);
         ASSERT_TRUE(OpenBy(game, "btn_menu", "dlg_pause"));
+        // The volume keys move the open pause's tuners with the volumes.
+        game.Key(VK_F7);
+        EXPECT_EQ(TunerValue(game, "tuner_Sound"), 95);
+        EXPECT_EQ(TunerValue(game, "tuner_Music"), 10);
+        game.Shot("pause_volume_down");
+        game.Key(VK_F6);
+        EXPECT_EQ(TunerValue(game, "tuner_Sound"), 100);
+        EXPECT_EQ(TunerValue(game, "tuner_Music"), 15);
         ASSERT_TRUE(game.TapWidget("btn_pause_menu"));
         ASSERT_TRUE(game.WaitUntil([&] { return game.MenuAtRest(); }, 600));
 

@@ -183,6 +183,9 @@ struct Piece {
     bool line = false;
     // The stone a button draws; nothing for the rest.
     Box stone{0, 0, 0, 0};
+    // The face a text is written in, and whether it ends in a colon, leading into what follows.
+    const Font* font = nullptr;
+    bool leads = false;
 };
 
 std::string Describe(const Box& box)
@@ -221,6 +224,9 @@ void AddTexts(ScriptWidget* widget, ScriptWidget* layer, std::vector<Piece>& pie
         Piece piece{std::string(widget->GetName() ? widget->GetName() : "?") + " \"" + place.text.CStr() + "\"",
                     Box{place.x, place.y, place.w, place.h}, widget, layer, true, place.y, place.y + place.h,
                     place.x, place.x + place.w, place.effect >= 0 ? ReachOfEffect(place.effect) : reach};
+        piece.font = place.font;
+        const std::string words = place.text.CStr() ? place.text.CStr() : "";
+        piece.leads = !words.empty() && words.back() == ':';
         int top = 0, bottom = 0, left = 0, right = 0;
         if (place.font && place.font->MeasureInk(place.text.CStr(), &top, &bottom) &&
             place.font->MeasureInkAcross(place.text.CStr(), &left, &right)) {
@@ -295,7 +301,12 @@ Box StoneOf(ScriptWidget* part)
     }
     Point centre;
     button->GetCenter(centre);
-    return Box{centre.x - w / 2 + left, centre.y - h / 2 + top, right - left, bottom - top};
+    Point at{centre.x - w / 2, centre.y - h / 2};
+    // A check box whose caption stands beside it draws its box at its place.
+    auto* desc = dynamic_cast<CheckBoxDesc*>(part->GetDesc());
+    if (dynamic_cast<CheckBoxWidget*>(part) && desc && desc->textAlign == 1)
+        at = Point{box.x, box.y};
+    return Box{at.x + left, at.y + top, right - left, bottom - top};
 }
 
 void Collect(GameApp* app, ScriptWidget* node, ScriptWidget* layer, std::vector<Piece>& pieces,
@@ -330,6 +341,43 @@ Box SeenOf(const Piece& piece)
     const Box ink = InkOf(piece);
     const EffectReach& r = piece.reach;
     return Box{ink.x - r.left, ink.y - r.top, ink.w + r.left + r.right, ink.h + r.top + r.bottom};
+}
+
+// Two wrapped texts in one face, one above the other, read as one paragraph unless half a line's
+// blank parts them.
+template <typename Finding>
+void CheckParagraphsApart(const Piece& one, const Piece& two, Finding& finding)
+{
+    const Piece& above = one.box.y < two.box.y ? one : two;
+    const Piece& below = one.box.y < two.box.y ? two : one;
+    auto* upper = dynamic_cast<TextMultiWidget*>(above.owner);
+    const int rise = below.box.y - above.box.y;
+    if (!upper || !dynamic_cast<TextMultiWidget*>(below.owner) || !above.font || above.font != below.font ||
+        rise <= 0 || below.box.x >= above.box.x + above.box.w || above.box.x >= below.box.x + below.box.w)
+        return;
+    const int pitch = above.font->GetLineHeight() + upper->GetRowSpacing();
+    if (2 * rise < 3 * pitch)
+        finding(below.name + " at " + Describe(below.box) + " reads on from " + above.name + " at " +
+                Describe(above.box) + " as one paragraph: " + std::to_string(rise - pitch) + " px between them, " +
+                std::to_string(pitch / 2) + " at least");
+}
+
+// Captions in two faces side by side on the ground read as one line unless a line's height of the
+// taller face parts them; a button's caption stands on its stone, and a label ending in a colon
+// leads into the value after it.
+template <typename Finding>
+void CheckCaptionsApart(const Piece& one, const Piece& two, Finding& finding)
+{
+    const Box a = InkOf(one), b = InkOf(two);
+    const Piece& left = a.x < b.x ? one : two;
+    if (!one.font || !two.font || one.font == two.font || dynamic_cast<ButtonWidget*>(one.owner) ||
+        dynamic_cast<ButtonWidget*>(two.owner) || a.y >= b.y + b.h || b.y >= a.y + a.h || left.leads)
+        return;
+    const int gap = std::max(b.x - (a.x + a.w), a.x - (b.x + b.w));
+    const int apart = std::max(one.font->GetLineHeight(), two.font->GetLineHeight());
+    if (gap >= 0 && gap < apart)
+        finding(one.name + " at " + Describe(a) + " stands " + std::to_string(gap) + " px from " + two.name + " at " +
+                Describe(b) + ", less than the " + std::to_string(apart) + " px that part two captions on a line");
 }
 
 // The face a button's stone shows, where frame 0 is drawn (centred on the button), and its
@@ -581,6 +629,10 @@ int ExpectLaidOut(GameApp* app, const std::string& where)
             if (meets && other.layer == piece.layer && ink.Overlaps(InkOf(other)))
                 finding(piece.name + " at " + Describe(ink) + " overlaps " + other.name + " at " +
                         Describe(InkOf(other)));
+            if (piece.text && other.text && other.owner != piece.owner && other.layer == piece.layer) {
+                CheckParagraphsApart(piece, other, finding);
+                CheckCaptionsApart(piece, other, finding);
+            }
         }
     }
     for (ScriptWidget* dialog : OpenDialogs(app))

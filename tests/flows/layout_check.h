@@ -21,8 +21,11 @@ class ScriptWidget;
 // face a row clear of its edge and keeps 4 design pixels from its ends; a check box's label
 // stands clear above its underline; a text keeps the margin from the buttons beside it and 8
 // design pixels from the close button. A check box's underline is a piece of its own, held as a
-// text is to the screen, the frames, the panels, the buttons and the other texts. Every text
-// place a widget reports is read, however many. Answers the number of findings.
+// text is to the screen, the frames, the panels, the buttons and the other texts. Captions in two
+// faces side by side on a line keep the taller face's line height apart (a label ending in a
+// colon leads into its value), and two wrapped texts in one face, one above the other, half a
+// line's blank. Every text place a widget reports is read, however many. Answers the number of
+// findings.
 int ExpectLaidOut(GameApp* app, const std::string& where);
 // The same over the screen with the dialog open, which must be shown: a dialog still faded out
 // would pass unseen.

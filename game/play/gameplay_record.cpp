@@ -606,23 +606,11 @@ bool GameplayScreen::Serialize(Stream* stream, bool saving)
     return saving ? SaveGame(stream) : LoadSavedGame(stream);
 }
 
+// A board its profile has passed never reaches here: the application judges the record first and
+// starts the profile's own stage instead.
 bool GameplayScreen::LoadSavedGame(Stream* stream)
 {
     levelLoad = LoadResult();
-    ModeProgress* progress = gameplay_end::Progress(*this);
-    if (!stream || !progress)
-        return false;
-    // A record of a level before the profile's own was left behind when the progress moved on
-    // without it (the program ended between the two saves): the profile's level starts instead.
-    int32_t at = stream->Tell();
-    int32_t number = 0;
-    if (stream->ReadInt32(&number) != 4 || !stream->Seek(at, kSeekStart))
-        return false;
-    PlayerRecord* player = gameplay_end::CurrentPlayer(*this);
-    if (player && player->PassedLevel(player->mode, number)) {
-        levelLoad = StartLevel();
-        return levelLoad.ok();
-    }
     if (!SerializeState(stream, false))
         return false;
     RunActionFromFile(kLayoutFile, "acn_show_ready_go");

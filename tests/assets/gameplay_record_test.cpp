@@ -392,11 +392,16 @@ TEST(GameplayRecord, StaleRecordStartsTheProfilesLevel)
     ASSERT_TRUE(app.Ready());
     PlayIntoStage(app, 2, 260);
     std::vector<uint8_t> saved = SaveBoard(*app.Board());
-    // The progress moved on and was saved without the record.
+    // The progress moved on and was saved without the record: the record restored, as Continue
+    // restores it, starts the profile's level afresh.
     app.Player()->progress[0].stage = 3;
-    ASSERT_TRUE(app.ShowBoard(false));
+    std::vector<uint8_t> record{kScreenIdGameplay, 0, 0, 0};
+    record.insert(record.end(), saved.begin(), saved.end());
+    PackMemoryFile stream;
+    FillStream(stream, record);
+    ASSERT_TRUE(app.RestoreScreen(&stream));
+    ASSERT_NE(app.Board(), nullptr);
     GameplayScreen& board = *app.Board();
-    ASSERT_TRUE(LoadBoard(board, saved));
     EXPECT_EQ(app.Player()->progress[0].stage, 3);
     EXPECT_EQ(board.playState, kPlayStart);
     EXPECT_EQ(ScriptWidget::FindByName(&board, "dlg_ready_go"), nullptr);

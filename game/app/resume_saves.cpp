@@ -157,7 +157,8 @@ bool GameApp::ReadResumeInfo(int mode, ResumeInfo& info)
 {
     PlayerRecord* player = ExistingPlayer(GetProfiles());
     const int key = CurrentResumeKey(mode);
-    const JudgedRecord* record = key >= 0 ? JudgeTheSaves().Under(key) : nullptr;
+    const SavesJudged judged = JudgeTheSaves();
+    const JudgedRecord* record = key >= 0 ? judged.Under(key) : nullptr;
     if (!player || !record)
         return false;
     info = ResumeInfo();

@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzWriteFile("global.opt", options, optionsSize);
     FuzzWriteFile("saveresume.dat", options + optionsSize, size - 5 - optionsSize);
     app.LoadOptions();
-    app.MatchSavesToPlayers();
+    app.MatchSavesToPlayers(true);
     // The menu offers Continue only where there is a game to continue.
     if (app.HasResumeSave(mode)) {
         app.OnEvent(&app, kMsgCommand, mode == 0 ? "btn_continue_adventure" : "btn_continue_gauntlet", 0);

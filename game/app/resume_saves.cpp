@@ -4,7 +4,6 @@
 
 #include "engine/core/application.h"
 #include "engine/core/file_failures.h"
-#include "engine/core/invariant.h"
 #include "engine/core/pack_memory_file.h"
 #include "engine/core/record_heads.h"
 #include "engine/core/record_store.h"
@@ -15,8 +14,6 @@
 #include "game/app/save_matching.h"
 #include "game/app/saved_screens.h"
 #include "game/play/gameplay_screen.h"
-#include "game/screens/stage_complete_screen.h"
-#include "game/screens/temple_complete_screen.h"
 #include "game/tables/progression.h"
 
 // Resume records in saveresume.dat: one per player and mode, keyed id * 2 + mode, holding the id
@@ -79,13 +76,10 @@ GameScreen* GameApp::FindScreenToSave(int& id, int& mode)
         mode = 0;
         return map;
     }
-    static const struct {
-        int slot, id, mode;
-    } kOthers[] = {{kSlotGauntletMap, kScreenIdGauntletMap, 1},
-                   {kSlotTempleComplete, kScreenIdTempleComplete, 0},
-                   {kSlotStageComplete, kScreenIdStageComplete, 0},
-                   {kSlotEnd, kScreenIdEnd, 0}};
-    for (const auto& other : kOthers) {
+    // The other screens keep the record of the mode they belong to.
+    for (const SavedScreen& other : SavedScreens()) {
+        if (other.mode < 0 || other.id == kScreenIdAdventureMap)
+            continue;
         if (GameScreen* screen = AsGameScreen(screens_[other.slot])) {
             id = other.id;
             mode = other.mode;
@@ -182,9 +176,8 @@ bool GameApp::ReadResumeInfo(int mode, ResumeInfo& info)
 
 bool GameApp::ShowsResumableScreen() const
 {
-    for (int id : {kScreenIdGameplay, kScreenIdAdventureMap, kScreenIdGauntletMap, kScreenIdStageComplete,
-                   kScreenIdTempleComplete, kScreenIdEnd})
-        if (screens_[SlotOfScreenId(id)])
+    for (const SavedScreen& screen : SavedScreens())
+        if (screens_[screen.slot])
             return true;
     return false;
 }
@@ -267,8 +260,7 @@ GameApp::Restoration GameApp::RestoreLeftBehind()
 {
     PlayerRecord* player = ExistingPlayer(GetProfiles());
     const int32_t stage = player ? player->progress[0].stage : 0;
-    const bool doorDue = player && player->mode == 0 && stage > 1 &&
-                         (Adventure::IsFirstStageOfDoor(stage) || stage == kAdventureWonStage);
+    const bool doorDue = player && player->mode == 0 && FollowsFinishedDoor(stage);
     LoadResult shown = doorDue ? ShowScreen(kSlotStageComplete) : ShowGameplay(true);
     return {shown.ok() ? Restored::kScreen : Restored::kNotMade, shown};
 }

@@ -11,14 +11,12 @@
 #include "game/play/difficulty.h"
 #include "game/tables/progression.h"
 
-namespace {
-
-// The door's and the temple's screens follow a finished door: the adventure then stands at the
-// first stage of the next door, or past the last.
 bool FollowsFinishedDoor(int32_t stage)
 {
     return stage > 1 && (Adventure::IsFirstStageOfDoor(stage) || stage == kAdventureWonStage);
 }
+
+namespace {
 
 // The won adventure's stage once its last temple's OK has entered the score.
 bool AdventureOver(const PlayerRecord& player)
@@ -130,12 +128,13 @@ SavesJudged JudgeSaves(ProfileStore& profiles, const RecordHead* heads, int coun
             if (key >= 0 && GameApp::ResumeKey(profiles.GetPlayer(p)->id, key & 1) == key)
                 record.owner = p;
         }
-        int under = 0;
-        for (int k = 0; k < count; ++k)
-            under += heads[k].id == key;
-        record.standing = record.owner < 0 ? RecordStanding::kUnowned
-                          : under > 1      ? RecordStanding::kTwoUnderKey
-                                           : JudgeRecord(*profiles.GetPlayer(record.owner), key & 1, heads[i]);
+    }
+    for (int i = 0; i < judged.count; ++i) {
+        JudgedRecord& record = judged.records[i];
+        record.standing = record.owner < 0                       ? RecordStanding::kUnowned
+                          : judged.CountUnder(record.head.id) > 1 ? RecordStanding::kTwoUnderKey
+                                                                  : JudgeRecord(*profiles.GetPlayer(record.owner),
+                                                                                record.head.id & 1, record.head);
     }
     return judged;
 }

@@ -35,6 +35,10 @@ enum class RecordStanding {
     kUnowned,
 };
 
+// The door's and the temple's screens follow a finished door: the adventure then stands at the first
+// stage of the next door, or past the last.
+bool FollowsFinishedDoor(int32_t adventureStage);
+
 // Whether the store is copied aside before a record of the standing is written over or removed.
 bool NeedsCopy(RecordStanding standing);
 

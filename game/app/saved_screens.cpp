@@ -13,16 +13,21 @@ constexpr SavedScreen kSavedScreens[] = {
     {kScreenIdGameplay, kSlotGameplay, -1, -1, true},
     {kScreenIdAdventureMap, kSlotAdventureMap, 0, AdventureMapScreen::kRecordBytes, false},
     {kScreenIdGauntletMap, kSlotGauntletMap, 1, GauntletMapScreen::kRecordBytes, false},
-    {kScreenIdStageComplete, kSlotStageComplete, 0, StageCompleteScreen::kRecordBytes, false},
     {kScreenIdTempleComplete, kSlotTempleComplete, 0, TempleCompleteScreen::kRecordBytes, false},
+    {kScreenIdStageComplete, kSlotStageComplete, 0, StageCompleteScreen::kRecordBytes, false},
     {kScreenIdEnd, kSlotEnd, 0, EndScreen::kRecordBytes, false},
 };
 
 }  // namespace
 
+std::span<const SavedScreen> SavedScreens()
+{
+    return kSavedScreens;
+}
+
 const SavedScreen* FindSavedScreen(int32_t id)
 {
-    for (const SavedScreen& screen : kSavedScreens) {
+    for (const SavedScreen& screen : SavedScreens()) {
         if (screen.id == id)
             return &screen;
     }
@@ -31,7 +36,7 @@ const SavedScreen* FindSavedScreen(int32_t id)
 
 const SavedScreen* SavedScreenOfSlot(int slot)
 {
-    for (const SavedScreen& screen : kSavedScreens) {
+    for (const SavedScreen& screen : SavedScreens()) {
         if (screen.slot == slot)
             return &screen;
     }

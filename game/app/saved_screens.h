@@ -4,6 +4,7 @@
 // its second word is the level it was saved at. The judgement of a record and its restoring both read
 // this table.
 #include <cstdint>
+#include <span>
 
 struct SavedScreen {
     int32_t id;
@@ -13,6 +14,9 @@ struct SavedScreen {
     bool carriesLevel;
 };
 
+// Every row, in the order the writer looks for a screen in front to save: a board first, then the
+// maps, the temple's screen, the door's and the end.
+std::span<const SavedScreen> SavedScreens();
 // The row of the screen a record's first word names, or null for a word no screen writes (0 among them).
 const SavedScreen* FindSavedScreen(int32_t id);
 // The row of the screen a slot shows, or null for a slot whose screen no record brings back.

@@ -17,6 +17,7 @@ constexpr int kHeldBoxes = 16;
 constexpr int kHeldFramesMost = 100;
 
 char g_held[kHeldBoxes][kSaidBytes];
+AfterBox g_heldAfter[kHeldBoxes];
 int g_heldCount = 0;
 int g_heldFrames = 0;
 bool g_holding = false;
@@ -41,8 +42,12 @@ void ShowNow(const char* text)
 void ShowHeld()
 {
     // A box shown may end up asking for another: it joins the end of the line.
-    for (int i = 0; i < g_heldCount; ++i)
+    for (int i = 0; i < g_heldCount; ++i) {
         ShowNow(g_held[i]);
+        const AfterBox after = g_heldAfter[i];
+        g_heldAfter[i] = AfterBox();
+        after.Run();
+    }
     g_heldCount = 0;
     g_heldFrames = 0;
 }
@@ -53,6 +58,11 @@ void ShowHeld()
 // box.
 void ShowMessageBox(const char* text, const char* detail)
 {
+    ShowMessageBoxThen(text, detail, AfterBox());
+}
+
+void ShowMessageBoxThen(const char* text, const char* detail, const AfterBox& after)
+{
     if (!text)
         text = "";
     if (detail && *detail)
@@ -60,10 +70,12 @@ void ShowMessageBox(const char* text, const char* detail)
     else
         fprintf(stderr, "kelo: %s\n", text);
     if (g_holding && g_heldCount < kHeldBoxes) {
+        g_heldAfter[g_heldCount] = after;
         snprintf(g_held[g_heldCount++], kSaidBytes, "%s", text);
         return;
     }
     ShowNow(text);
+    after.Run();
 }
 
 void HoldMessageBoxes(bool on)
@@ -85,6 +97,8 @@ void ShowHeldMessageBoxes(bool screenAtRest)
 void DropHeldMessageBoxes()
 {
     g_holding = false;
+    for (AfterBox& after : g_heldAfter)
+        after = AfterBox();
     g_heldCount = 0;
     g_heldFrames = 0;
 }

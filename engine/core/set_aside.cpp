@@ -1,6 +1,7 @@
 #include "engine/core/set_aside.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/disk_file.h"
 #include "engine/core/file_failures.h"
@@ -47,6 +48,39 @@ DWORD WriteCopy(const char* path, const char* temporary)
     return copied ? ERROR_SUCCESS : error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT;
 }
 
+// Whether the two files hold the same bytes; false where either cannot be read.
+bool SameBytes(const char* a, const char* b)
+{
+    DiskFile first;
+    DiskFile second;
+    if (!first.Open(nullptr, a, kStreamRead) || !second.Open(nullptr, b, kStreamRead))
+        return false;
+    uint8_t one[kCopyBlock];
+    uint8_t other[kCopyBlock];
+    for (;;) {
+        const int32_t n = first.Read(one, kCopyBlock);
+        const int32_t m = second.Read(other, kCopyBlock);
+        if (n < 0 || m < 0 || n != m || memcmp(one, other, static_cast<size_t>(n)) != 0)
+            return false;
+        if (n == 0)
+            return true;
+    }
+}
+
+// A copy kept before, by a run that ended before it could use it, that holds the file as it is now.
+bool FindKeptCopy(const char* path, char* kept, size_t keptSize)
+{
+    for (int i = 0; i < kSetAsideNames; ++i) {
+        int n = i == 0 ? snprintf(kept, keptSize, "%s.bad", path) : snprintf(kept, keptSize, "%s.bad%d", path, i);
+        if (n < 0 || n >= static_cast<int>(keptSize))
+            break;
+        if (SameBytes(kept, path))
+            return true;
+    }
+    kept[0] = 0;
+    return false;
+}
+
 }  // namespace
 
 bool SetAsideDamaged(const char* path, const char* reason, const char* detail, String* keptAs)
@@ -70,6 +104,8 @@ Outcome CopyAside(const char* path, char* kept, size_t keptSize)
     if (!path || !*path || !kept || keptSize == 0)
         return Outcome::Refused("no file to copy");
     kept[0] = 0;
+    if (FindKeptCopy(path, kept, keptSize))
+        return Outcome();
     String temporary;
     String::Concat(temporary, String(path), String(".tmp"));
     DWORD error = WriteCopy(path, temporary.CStr());

@@ -18,7 +18,9 @@ bool SetAsideDamaged(const char* path, const char* reason = nullptr, const char*
                      String* keptAs = nullptr);
 
 // Copies the file at path, which stays where it is and in use, to the first free of the same
-// names: written whole beside it, flushed, then moved there, never over an earlier one. The path of
+// names: written whole beside it, flushed, then moved there, never over an earlier one; a copy
+// already kept that holds the same bytes serves instead, so a run cut short before it used its copy
+// leaves no second one for the next to make. The path of
 // the copy goes to kept; nothing is said, the caller says what the copy keeps. Refused with the
 // reason (every name taken, the system's text) when no copy could be made; no part of one is left.
 Outcome CopyAside(const char* path, char* kept, size_t keptSize);

@@ -44,7 +44,7 @@ bool AlreadySaid(const char* text)
     return false;
 }
 
-void Say(Telling how, const char* detail, const char* format, va_list args)
+void Say(Telling how, const char* detail, const AfterBox& after, const char* format, va_list args)
 {
     char text[kSaidBytes];
     vsnprintf(text, sizeof text, format, args);
@@ -54,14 +54,16 @@ void Say(Telling how, const char* detail, const char* format, va_list args)
     if (detail && *detail)
         EscapeForPlayer(detail, detailSaid, sizeof detailSaid);
     if (how == Telling::kEachTime || g_telling) {
-        ShowMessageBox(said, detailSaid);
+        ShowMessageBoxThen(said, detailSaid, after);
         return;
     }
     g_telling = true;
     bool before = AlreadySaid(said);
     g_telling = false;
     if (!before)
-        ShowMessageBox(said, detailSaid);
+        ShowMessageBoxThen(said, detailSaid, after);
+    else
+        after.Run();
 }
 
 }  // namespace
@@ -70,7 +72,7 @@ void TellPlayer(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    Say(Telling::kOnce, nullptr, format, args);
+    Say(Telling::kOnce, nullptr, AfterBox(), format, args);
     va_end(args);
 }
 
@@ -78,7 +80,15 @@ void TellPlayerHow(Telling how, const char* detail, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    Say(how, detail, format, args);
+    Say(how, detail, AfterBox(), format, args);
+    va_end(args);
+}
+
+void TellPlayerThen(Telling how, const char* detail, const AfterBox& after, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    Say(how, detail, after, format, args);
     va_end(args);
 }
 

@@ -2,6 +2,7 @@
 // What the player is told, said as text, on stderr at once and in the engine's message box over
 // the window (a headless run, which has no box, says it on stderr only). What the game meets on its
 // own is said once a run; what answers the player's own action is said each time it happens.
+#include "engine/core/message_box.h"
 
 // How often a text is said.
 enum class Telling {
@@ -19,6 +20,9 @@ void TellPlayer(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Says the formatted text as how asks; detail (ranges, offsets, full paths, the system's own words;
 // null for none) goes on the stderr line only, after the text, and is not part of the cause.
 void TellPlayerHow(Telling how, const char* detail, const char* format, ...) __attribute__((format(printf, 3, 4)));
+// As TellPlayerHow; after runs once the box has been shown (or at once where it is not shown again).
+void TellPlayerThen(Telling how, const char* detail, const AfterBox& after, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
 
 // A new run says everything again.
 void ForgetWhatWasSaid();

@@ -9,6 +9,8 @@
 #include "game/app/layout_registry.h"
 #include "game/app/player_record.h"
 #include "game/app/save_matching.h"
+#include "game/app/saved_screens.h"
+#include "game/app/screen_ids.h"
 #include "game/app/screen_transition.h"
 #include "game/play/level_keep.h"
 #include "game/tables/layout_table.h"
@@ -29,31 +31,6 @@ class SaveFileHolder;
 class SoundBank;
 class Surface;
 class TrigTable;
-
-// The screen kinds, one slot each; at most one holds a screen after a switch.
-enum ScreenSlot {
-    kSlotGameplay,
-    kSlotStartMenu,
-    kSlotLoader,
-    kSlotAdventureMap,
-    kSlotGauntletMap,
-    kSlotStageComplete,
-    kSlotTempleComplete,
-    kSlotEnd,
-    kSlotHelp,
-    kSlotAbout,
-    kScreenSlotCount,
-};
-
-// The id a resume record begins with: which screen it brings back (0 is none).
-enum ScreenId {
-    kScreenIdGameplay = 1,
-    kScreenIdAdventureMap = 2,
-    kScreenIdGauntletMap = 3,
-    kScreenIdStageComplete = 5,
-    kScreenIdTempleComplete = 6,
-    kScreenIdEnd = 7,
-};
 
 constexpr int kStageOffsetCount = 21;
 
@@ -103,7 +80,6 @@ public:
     bool HasSoundService() const { return GetSoundManager() != nullptr; }
     ProfileStore* GetProfiles() const;
     SoundBank* GetSoundBank() const { return soundBank_; }
-    SaveFileHolder* GetResumeStore() const { return resumeStore_; }
     const LayoutTable& GetLayoutTable() const { return layoutTable_; }
     // One integer entry of the game's layout table; 0 without a game application (a widget not
     // yet placed under one).
@@ -195,10 +171,7 @@ public:
 
     // Resume saves and the players whose ids key them.
     // A damaged global.opt may hold any id: one without a key that fits keys no record (-1).
-    static int ResumeKey(int playerId, int mode)
-    {
-        return playerId >= 0 && playerId < kPlayerIdLimit ? playerId * 2 + mode : -1;
-    }
+    static int ResumeKey(int playerId, int mode) { return ResumeKeyOf(playerId, mode); }
     bool SaveResumeState() override;
     // Writes the record of the screen in front under the current player's key of its mode; where the
     // key still holds a record that needs a copy, the copy is kept first, or nothing is written.
@@ -212,9 +185,10 @@ public:
     // its store copied aside first, so the mode goes on from the player's progress.
     enum class Continued { kNothing, kScreen, kFailed, kLetGo };
     Continued ContinueMode(int mode);
-    // After Continue found no record to restore: the adventure from the stage its profile holds,
-    // the gauntlet from its map once its record was let go. False where nothing goes on.
+    // After Continue found no record to restore: where the profile leads (FollowingTheProfile), for
+    // the gauntlet once its record was let go. False where nothing goes on.
     bool GoOnFromProfile(int mode, bool letGo);
+    bool ShowAndSave(int slot, const char* what);
     bool RestoreScreen(Stream* stream);
     // Whether Continue is offered for the mode: a record under the player's key that Continue either
     // brings back or says what became of; only the won adventure's last temple left behind is not.
@@ -229,8 +203,8 @@ public:
     void JudgePlayerInUse();
     // The adventure stands past its first stage in the profile, but the store (there, and so not
     // one never written) holds no record of it that can be played back: the store or the record
-    // was damaged, or a program killed between two saves left an old one. Continue then opens the
-    // adventure map at the profile's stage.
+    // was damaged, or a program killed between two saves left an old one. Continue then goes on
+    // where the profile leads. A won adventure whose statistics never came lacks them, store or none.
     bool AdventureLacksItsRecord();
     // The current player's adventure stage; 0 without a player.
     int CurrentAdventureStage();
@@ -245,7 +219,7 @@ public:
         int32_t running = 0;
     };
     bool ReadResumeInfo(int mode, ResumeInfo& info);
-    // Takes the mode's record out by TakeOut; false where it stays.
+    // Takes the mode's record out by TakeOut; false where it stays (it goes once its box is seen).
     bool DeleteResumeRecord(int mode, LettingGo step = LettingGo::kSave);
     void DeleteResumeSave();
     void ResetCurrentGame(int mode, int gauntletSubMode);
@@ -267,17 +241,36 @@ protected:
     Restoration RestoreFrom(Stream* stream, bool toItsEnd);
     // A board its profile has passed: the door's screen still due, else the profile's stage afresh.
     Restoration RestoreLeftBehind();
+    // The player in use, or null without one (or with an id no record can be keyed by).
+    PlayerRecord* PlayerInUse();
+    // The player as the judgement of the saves sees them.
+    JudgedPlayer JudgedPlayerOf(const PlayerRecord& player);
     // The one way a record leaves the store: a copy of the store first where its standing (as judged
-    // now, or as given) needs one, or the one already kept for it; the player told of what became of
-    // it. False where it stays.
+    // now, or as given) needs one, or the one already kept for it; the player told of what becomes of
+    // it, and the record taken out once that box is seen. False where it stays.
     bool TakeOut(int32_t key, LettingGo step, RecordStanding as = RecordStanding::kNone,
                  const char* alreadyKept = "");
-    // A copy of the store kept before a board further on than its profile is played; false, said,
-    // where none can be made.
-    bool KeepCopyFor(int32_t key, char* kept, size_t keptSize);
-    // As it stands in the profile, or as given (the profile as it was before a board raised it).
-    void SayLetGoOf(int32_t key, LettingGo step, RecordStanding standing, const SavesJudged& judged, const char* kept,
-                    const char* why, const PlayerRecord* as = nullptr);
+    // A record said to be taken out whose box is not seen yet: gone to the judgement, not yet to the file.
+    bool IsTakingOut(int32_t key) const;
+    int BeginTakingOut(const int32_t* keys, int count);
+    static void FinishTakingOut(void* context, int token);
+    void FinishTakingOut(int token);
+    // The copies kept before a record is played at another stage than its profile's.
+    struct Copies {
+        char store[MAX_PATH] = "";
+        char options[MAX_PATH] = "";
+    };
+    // Copies of saveresume.dat and global.opt as they are; false, said, where one cannot be made.
+    bool KeepCopiesFor(int32_t key, Copies& kept);
+    // A copy of saveresume.dat alone, made in silence; false, said, where none can be made.
+    bool KeepStoreCopy(int32_t key, Copies& kept);
+    // As it stands in the profile, or as given (the profile as it was before a record moved it).
+    void SayLetGoOf(int32_t key, LettingGo step, const SavesJudged& judged, const Copies& kept, const char* why,
+                    const PlayerRecord* as = nullptr, const Judgement* judgement = nullptr,
+                    const AfterBox& after = AfterBox());
+    // A store beside no global.opt whose every record lies under id 0's keys: a first run stopped
+    // before its first close.
+    bool IsFirstRunStore(const SavesJudged& judged) const;
 
     Widget* screens_[kScreenSlotCount] = {};
     Font* mainFont_ = nullptr;
@@ -285,6 +278,25 @@ protected:
     SaveFileHolder* resumeStore_ = nullptr;
     // The records under no player's key the start found, said and taken out once the menu stands.
     UnownedSaves unowned_;
+    // The records said to be taken out, by the box that says so.
+    struct TakingOut {
+        int32_t key;
+        int token;
+    };
+    TakingOut takingOut_[kMaxRecords] = {};
+    int takingOutCount_ = 0;
+    int takeOutTokens_ = 0;
+    // The start found a first run's saves: its first player takes the id that keys them.
+    bool firstRunSaves_ = false;
+    // The keys whose record this run wrote or played on: the game's own, which its next save replaces
+    // in silence however far play has moved the profile since (a gauntlet's survival rises levels on
+    // one board, a door is played again from the map).
+    int32_t ownKeys_[kMaxRecords] = {};
+    int ownKeyCount_ = 0;
+    bool IsOwnKey(int32_t key) const;
+    void MarkOwnKey(int32_t key);
+    // The game's own record of this run, judged against a profile play has moved since: replaced as it is.
+    bool MovedSinceWritten(int32_t key, RecordStanding standing) const;
     // The player whose records were last judged: another put in use is judged again.
     int judgedPlayer_ = -1;
     int32_t judgedPlayerId_ = -1;
@@ -316,6 +328,8 @@ protected:
     LevelKeep levelKeep_{this};
 
 private:
+    // The tests' own way to the store.
+    friend struct ResumeStoreSeam;
     // The resume key of the player's record of the mode, or -1 without a player.
     int CurrentResumeKey(int mode);
     // The last child that is a script root: the screen that fades and parks events.

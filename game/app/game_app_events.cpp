@@ -169,30 +169,36 @@ bool GameApp::OnEvent(Widget* sender, int code, const char* name, int param)
     return Application::OnEvent(sender, code, name, param);
 }
 
-// The adventure the profile holds goes on when its record is lost or let go: inside a door at the
-// stage the question named, started afresh (the board was lost, not the stage), as the map's Play
-// would start it; at a door's first stage from its map, saved there at once. The gauntlet goes on
-// from its map.
+// The mode goes on where its profile leads when its record is lost or let go (FollowingTheProfile):
+// inside a door at the stage the question named, started afresh (the board was lost, not the stage),
+// as the map's Play would start it; at a door's first stage from its map, saved there at once; past the
+// last stage to the won statistics, whose OK enters the score; the gauntlet from its map.
 bool GameApp::GoOnFromProfile(int mode, bool letGo)
 {
-    if (mode == 1) {
-        if (letGo)
-            SendEvent(this, kEventGauntletMap, nullptr, 0, false);
-        return letGo;
-    }
-    const int stage = CurrentAdventureStage();
-    if (!AdventureLacksItsRecord() && !(letGo && stage >= 1 && stage <= kAdventureStageCount))
+    PlayerRecord* player = PlayerInUse();
+    if (!player || !(letGo || (mode == 0 && AdventureLacksItsRecord())))
         return false;
-    if (!Adventure::IsFirstStageOfDoor(stage)) {
+    switch (FollowingTheProfile(*player, mode).where) {
+    case GoingOn::kMenu: return false;
+    case GoingOn::kGauntletMap: SendEvent(this, kEventGauntletMap, nullptr, 0, false); return true;
+    case GoingOn::kStage: {
         ProfileStore* profiles = GetProfiles();
         SendEvent(this, profiles && profiles->skipHelp ? kEventPlayLevel : kEventHelpBeforePlay, nullptr, 0, false);
         return true;
     }
-    LoadResult map = ShowScreen(kSlotAdventureMap);
-    if (map.ok())
+    case GoingOn::kDoorMap: return ShowAndSave(kSlotAdventureMap, "adventure map");
+    case GoingOn::kWonStatistics: return ShowAndSave(kSlotTempleComplete, "temple's screen");
+    }
+    return false;
+}
+
+// Shown and saved at once, as play would leave it; where it cannot be made, the menu.
+bool GameApp::ShowAndSave(int slot, const char* what)
+{
+    if (LoadResult shown = ShowScreen(slot); shown.ok())
         SaveResumeState();
     else
-        BackToMenu("adventure map", map);
+        BackToMenu(what, shown);
     return true;
 }
 

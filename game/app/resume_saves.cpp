@@ -8,6 +8,7 @@
 #include "engine/core/record_heads.h"
 #include "engine/core/record_store.h"
 #include "engine/core/set_aside.h"
+#include "engine/core/tell_player.h"
 #include "game/app/game_app.h"
 #include "game/app/game_screen.h"
 #include "game/app/profile_store.h"
@@ -29,14 +30,6 @@ int SlotOfScreenId(int id)
     return screen ? screen->slot : -1;
 }
 
-PlayerRecord* ExistingPlayer(ProfileStore* profiles)
-{
-    if (!profiles || profiles->GetPlayerCount() <= 0)
-        return nullptr;
-    PlayerRecord* player = profiles->CurrentPlayer();
-    return player && player->id >= 0 ? player : nullptr;
-}
-
 // The head of a record as a stream holds it, for its judgement: its size and first words.
 RecordHead HeadOfStream(Stream* stream)
 {
@@ -51,9 +44,18 @@ RecordHead HeadOfStream(Stream* stream)
 
 }  // namespace
 
+PlayerRecord* GameApp::PlayerInUse()
+{
+    ProfileStore* profiles = GetProfiles();
+    if (!profiles || profiles->GetPlayerCount() <= 0)
+        return nullptr;
+    PlayerRecord* player = profiles->CurrentPlayer();
+    return player && player->id >= 0 ? player : nullptr;
+}
+
 int GameApp::CurrentResumeKey(int mode)
 {
-    PlayerRecord* player = ExistingPlayer(GetProfiles());
+    PlayerRecord* player = PlayerInUse();
     return player ? ResumeKey(player->id, mode) : -1;
 }
 
@@ -61,7 +63,7 @@ int GameApp::CurrentResumeKey(int mode)
 // of its own mode: the gauntlet map is shown without changing the player's mode.
 GameScreen* GameApp::FindScreenToSave(int& id, int& mode)
 {
-    PlayerRecord* player = ExistingPlayer(GetProfiles());
+    PlayerRecord* player = PlayerInUse();
     if (GameScreen* gameplay = AsGameScreen(screens_[kSlotGameplay])) {
         if (!gameplay->CanSaveLevel() || !player)
             return nullptr;
@@ -93,7 +95,7 @@ bool GameApp::SaveResumeState()
 {
     if (HasStartFailed())
         return false;
-    PlayerRecord* player = ExistingPlayer(GetProfiles());
+    PlayerRecord* player = PlayerInUse();
     bool written = WriteResumeRecord(player ? player->mode : 0);
     // The records assume the progress in global.opt: a program killed later must not lose it.
     SaveOptions();
@@ -109,36 +111,40 @@ bool GameApp::WriteResumeRecord(int)
         return true;
     if (!resumeStore_)
         return false;
+    // A record on its way out is replaced once its box is seen: a run cut short before keeps it,
+    // to be said again.
+    if (IsTakingOut(key))
+        return true;
     // Continue and a new game, the ways into a mode, let go of what stands in its key first; a
-    // record still there that needs a copy goes the same way, or nothing is written over it.
-    if (NeedsCopy(JudgeTheSaves().Of(key)) && !TakeOut(key, LettingGo::kSave))
-        return false;
+    // record still there that needs a copy goes the same way, or nothing is written over it. The
+    // game's own record of this run is replaced as it is.
+    if (const RecordStanding standing = JudgeTheSaves().Of(key);
+        NeedsCopy(standing) && !MovedSinceWritten(key, standing) &&
+        (!TakeOut(key, LettingGo::kSave) || IsTakingOut(key)))
+        return IsTakingOut(key);
     std::unique_ptr<PackMemoryFile> stream(CreatePackMemoryFile());
     if (!stream)
         return false;
-    return stream->Allocate(kResumeCapacity) && stream->WriteInt32(id) == 4 && screen->Serialize(stream.get(), true) &&
-           resumeStore_->WriteRecord(key, stream.get(), ResumeRecordName(mode));
+    const bool written = stream->Allocate(kResumeCapacity) && stream->WriteInt32(id) == 4 &&
+                         screen->Serialize(stream.get(), true) &&
+                         resumeStore_->WriteRecord(key, stream.get(), ResumeRecordName(mode));
+    if (written)
+        MarkOwnKey(key);
+    return written;
 }
 
-SavesJudged GameApp::JudgeTheSaves(bool inUse)
+bool GameApp::IsOwnKey(int32_t key) const
 {
-    SavesJudged judged;
-    ProfileStore* profiles = GetProfiles();
-    if (!profiles || !resumeStore_)
-        return judged;
-    RecordHead heads[kMaxRecords];
-    const char* path = resumeStore_->GetPath().CStr();
-    int count = ReadRecordHeads(this, path, heads, kMaxRecords);
-    // A look changes nothing; a store that cannot be read whole, once used, is set aside and said
-    // as the store does it, and a new one begun.
-    if (count < 0 && inUse && resumeStore_->HasFile()) {
-        int32_t ids[1];
-        resumeStore_->ReadIds(ids, 1);
-        count = ReadRecordHeads(this, path, heads, kMaxRecords);
-    }
-    if (count > 0)
-        judged = JudgeSaves(*profiles, heads, count);
-    return judged;
+    for (int i = 0; i < ownKeyCount_; ++i)
+        if (ownKeys_[i] == key)
+            return true;
+    return false;
+}
+
+void GameApp::MarkOwnKey(int32_t key)
+{
+    if (!IsOwnKey(key) && ownKeyCount_ < kMaxRecords)
+        ownKeys_[ownKeyCount_++] = key;
 }
 
 bool GameApp::HasResumeSave(int mode)
@@ -149,26 +155,26 @@ bool GameApp::HasResumeSave(int mode)
 
 bool GameApp::ReadResumeInfo(int mode, ResumeInfo& info)
 {
-    PlayerRecord* player = ExistingPlayer(GetProfiles());
+    PlayerRecord* player = PlayerInUse();
     const int key = CurrentResumeKey(mode);
     const SavesJudged judged = JudgeTheSaves();
     const JudgedRecord* record = key >= 0 ? judged.Under(key) : nullptr;
     if (!player || !record)
         return false;
     info = ResumeInfo();
-    info.level = player->progress[mode].stage;
+    const RecordStanding standing = record->Standing();
+    info.level = standing == RecordStanding::kOtherStage ? record->judgement.stage : player->progress[mode].stage;
     // Held, it is never played: the question says so instead of naming a place it will not show.
-    info.held = record->standing == RecordStanding::kHeld || record->standing == RecordStanding::kTwoUnderKey;
-    // A board reports the second word of its state, its running score, while it is the board
-    // Continue plays on: an adventure's further on than its profile at its own stage.
-    const bool plays = record->standing == RecordStanding::kFits || record->standing == RecordStanding::kAhead;
+    info.held = standing == RecordStanding::kHeld || standing == RecordStanding::kTwoUnderKey;
+    // A board Continue plays reports its own level and the second word of its state, its running
+    // score: a gauntlet's board moves ahead of its profile between the two saves.
+    const bool plays = standing == RecordStanding::kFits || standing == RecordStanding::kOtherStage;
     if (plays && record->head.words[0] == kScreenIdGameplay) {
         std::unique_ptr<PackMemoryFile> stream(resumeStore_->ReadRecord(key));
         int32_t id = 0, number = 0, score = 0;
         if (stream && stream->ReadInt32(&id) == 4 && stream->ReadInt32(&number) == 4 && stream->ReadInt32(&score) == 4) {
             info.running = score;
-            if (record->standing == RecordStanding::kAhead)
-                info.level = number;
+            info.level = number;
         }
     }
     return true;
@@ -190,12 +196,13 @@ bool GameApp::ResumeGame(int mode)
 
 GameApp::Continued GameApp::ContinueMode(int mode)
 {
-    PlayerRecord* player = ExistingPlayer(GetProfiles());
+    PlayerRecord* player = PlayerInUse();
     if (!player)
         return Continued::kNothing;
     player->mode = mode;
     const int key = CurrentResumeKey(mode);
     const SavesJudged judged = JudgeTheSaves();
+    const JudgedRecord* record = judged.Under(key);
     const RecordStanding standing = judged.Of(key);
     switch (standing) {
     case RecordStanding::kNone:
@@ -210,14 +217,22 @@ GameApp::Continued GameApp::ContinueMode(int mode)
             return Continued::kNothing;
         break;
     case RecordStanding::kFits:
-    case RecordStanding::kAhead: break;
+    case RecordStanding::kOtherStage: break;
     }
-    // Further on than its profile, it may be another player's board under a damaged key: the store as
-    // it is is kept first, and without a copy it is not played.
-    char kept[MAX_PATH] = "";
-    if (standing == RecordStanding::kAhead && !KeepCopyFor(key, kept, sizeof kept))
+    // Shown at another stage than its profile's, it may be another player's board under a damaged key,
+    // or the profile's stage damaged: both files as they are are kept first, and without copies it is
+    // not played.
+    Copies kept;
+    if (standing == RecordStanding::kOtherStage && !KeepCopiesFor(key, kept))
         return Continued::kFailed;
-    // The profile as Continue found it, for what is said of a board further on.
+    // A board one stage behind is the won stage's, its points counted; but a new game stopped one
+    // stage below the old one leaves the same, so the board is kept in a copy, in silence, before the
+    // profile's stage replaces it.
+    if (standing == RecordStanding::kLeftBehind && record && record->head.words[0] == kScreenIdGameplay &&
+        !KeepStoreCopy(key, kept))
+        return Continued::kFailed;
+    // The profile as Continue found it: what is said of a record at another stage, and what a screen
+    // that cannot be made leaves.
     const PlayerRecord found = *player;
     Restoration restored{Restored::kScreen, LoadResult()};
     if (standing == RecordStanding::kLeftBehind) {
@@ -226,19 +241,23 @@ GameApp::Continued GameApp::ContinueMode(int mode)
         std::unique_ptr<PackMemoryFile> stream(resumeStore_ ? resumeStore_->ReadRecord(key) : nullptr);
         if (!stream)
             return Continued::kNothing;
+        // A board takes its own level as it is read; a screen is built at the stage it is shown at.
+        if (standing == RecordStanding::kOtherStage && record && record->head.words[0] != kScreenIdGameplay)
+            player->progress[mode].stage = record->judgement.stage;
         restored = RestoreFrom(stream.get(), true);
     }
+    if (restored.how != Restored::kScreen)
+        *player = found;
     // Kept, it would be offered for ever and bring nothing each time.
     if (restored.how == Restored::kUnreadable || restored.how == Restored::kNoScreen)
-        return TakeOut(key, LettingGo::kContinue, RecordStanding::kDamaged, kept) ? Continued::kLetGo
-                                                                                   : Continued::kFailed;
+        return TakeOut(key, LettingGo::kContinue, RecordStanding::kDamaged, kept.store) ? Continued::kLetGo
+                                                                                         : Continued::kFailed;
     // The record is whole, the packs are not: it stays as it is for when they are whole again.
     if (restored.how == Restored::kNotMade) {
         String name;
         GetProfiles()->GetPlayerName(GetProfiles()->GetCurrentIndex(), name);
         // The answer to Continue, each time it is chosen.
         FilePlace place(restored.why.File());
-        const JudgedRecord* record = judged.Under(key);
         TellPlayerHow(Telling::kEachTime, FailureDetail(restored.why, place).CStr(),
                       "the saved %s of %s cannot be continued: %s could not be loaded: %s. The saved game is kept "
                       "for when that file is whole, and you are back at the menu.",
@@ -246,11 +265,12 @@ GameApp::Continued GameApp::ContinueMode(int mode)
                       name.CStr() ? name.CStr() : "the player", place.Said(), restored.why.Reason());
         return Continued::kFailed;
     }
-    if (standing == RecordStanding::kAhead) {
-        // The stage is the board's now, as its load made it: the profile says so at once.
+    if (standing == RecordStanding::kOtherStage) {
+        // The stage is the record's now: the profile says so at once, so it is said once.
         SaveOptions();
-        SayLetGoOf(key, LettingGo::kContinue, RecordStanding::kAhead, judged, kept, "", &found);
+        SayLetGoOf(key, LettingGo::kContinue, judged, kept, "", &found);
     }
+    MarkOwnKey(key);
     return Continued::kScreen;
 }
 
@@ -258,7 +278,7 @@ GameApp::Continued GameApp::ContinueMode(int mode)
 // after the stage that finished a door, else the profile's stage begun afresh.
 GameApp::Restoration GameApp::RestoreLeftBehind()
 {
-    PlayerRecord* player = ExistingPlayer(GetProfiles());
+    PlayerRecord* player = PlayerInUse();
     const int32_t stage = player ? player->progress[0].stage : 0;
     const bool doorDue = player && player->mode == 0 && FollowsFinishedDoor(stage);
     LoadResult shown = doorDue ? ShowScreen(kSlotStageComplete) : ShowGameplay(true);
@@ -270,10 +290,10 @@ bool GameApp::RestoreScreen(Stream* stream)
     if (!stream)
         return false;
     // Judged as Continue judges it, the current player's mode its key's.
-    PlayerRecord* player = ExistingPlayer(GetProfiles());
+    PlayerRecord* player = PlayerInUse();
     const RecordHead head = HeadOfStream(stream);
     if (player && head.wordCount >= 1 && head.words[0] == kScreenIdGameplay &&
-        JudgeRecord(*player, player->mode == 1 ? 1 : 0, head) == RecordStanding::kLeftBehind)
+        JudgeRecord(JudgedPlayerOf(*player), player->mode == 1 ? 1 : 0, head).standing == RecordStanding::kLeftBehind)
         return RestoreLeftBehind().how == Restored::kScreen;
     Restored restored = RestoreFrom(stream, false).how;
     return restored == Restored::kScreen || restored == Restored::kNoScreen;
@@ -308,73 +328,22 @@ GameApp::Restoration GameApp::RestoreFrom(Stream* stream, bool toItsEnd)
     return {Restored::kScreen, LoadResult()};
 }
 
-bool GameApp::KeepCopyFor(int32_t key, char* kept, size_t keptSize)
-{
-    const char* path = resumeStore_ ? resumeStore_->GetPath().CStr() : "";
-    Outcome copy = CopyAside(path, kept, keptSize);
-    if (copy.ok())
-        return true;
-    kept[0] = '\0';
-    char why[2 * MAX_PATH];
-    snprintf(why, sizeof why, "no copy of %s could be kept first (%s)", ShownName(path).Name(), copy.Reason());
-    SayLetGoOf(key, LettingGo::kContinue, RecordStanding::kAhead, JudgeTheSaves(), "", why);
-    return false;
-}
-
-// The one way a record leaves the store: where its standing asks for it, a copy of the store as it
-// is comes first (or the one already kept for it), and without one nothing of it is replaced; the
-// player is told either way. The records its player's own steps replace go in silence.
-bool GameApp::TakeOut(int32_t key, LettingGo step, RecordStanding as, const char* alreadyKept)
-{
-    if (!resumeStore_)
-        return false;
-    const SavesJudged judged = JudgeTheSaves();
-    const RecordStanding standing = as != RecordStanding::kNone ? as : judged.Of(key);
-    if (!NeedsCopy(standing))
-        return standing == RecordStanding::kNone || resumeStore_->DeleteRecord(key);
-    const char* path = resumeStore_->GetPath().CStr();
-    char kept[MAX_PATH] = "";
-    char why[2 * MAX_PATH] = "";
-    if (alreadyKept && *alreadyKept) {
-        snprintf(kept, sizeof kept, "%s", alreadyKept);
-    } else if (Outcome copy = CopyAside(path, kept, sizeof kept); copy.failed()) {
-        kept[0] = '\0';
-        snprintf(why, sizeof why, "no copy of %s could be kept first (%s)", ShownName(path).Name(), copy.Reason());
-    }
-    const bool removed = kept[0] && resumeStore_->DeleteRecord(key);
-    if (kept[0] && !removed)
-        snprintf(why, sizeof why, "%s could not be written", ShownName(path).Name());
-    SayLetGoOf(key, step, standing, judged, removed ? kept : "", why);
-    return removed;
-}
-
-void GameApp::SayLetGoOf(int32_t key, LettingGo step, RecordStanding standing, const SavesJudged& judged,
-                         const char* kept, const char* why, const PlayerRecord* as)
-{
-    const JudgedRecord* record = judged.Under(key);
-    ProfileStore* profiles = GetProfiles();
-    if (!record || !profiles)
-        return;
-    const int player = record->owner >= 0 ? record->owner : profiles->GetCurrentIndex();
-    if (player < 0 || player >= kMaxPlayers)
-        return;
-    SayLetGo(step, standing, record->head, judged.CountUnder(key), *profiles, player, as ? *as : *profiles->GetPlayer(player),
-             resumeStore_ ? resumeStore_->GetPath().CStr() : "", kept, why);
-}
-
 int GameApp::CurrentAdventureStage()
 {
-    PlayerRecord* player = ExistingPlayer(GetProfiles());
+    PlayerRecord* player = PlayerInUse();
     return player ? player->progress[0].stage : 0;
 }
 
 bool GameApp::AdventureLacksItsRecord()
 {
-    PlayerRecord* player = ExistingPlayer(GetProfiles());
+    PlayerRecord* player = PlayerInUse();
     if (!player || !resumeStore_)
         return false;
-    int stage = player->progress[0].stage;
-    return stage > 1 && stage <= kAdventureStageCount && resumeStore_->HasFile() && !HasResumeSave(0);
+    const int32_t stage = player->progress[0].stage;
+    // The won adventure whose statistics never came goes on to them, store or none: they enter its score.
+    const bool lost = (stage > 1 && stage <= kAdventureStageCount && resumeStore_->HasFile()) ||
+                      stage == kAdventureWonStage;
+    return lost && !HasResumeSave(0);
 }
 
 bool GameApp::DeleteResumeRecord(int mode, LettingGo step)
@@ -385,14 +354,14 @@ bool GameApp::DeleteResumeRecord(int mode, LettingGo step)
 
 void GameApp::DeleteResumeSave()
 {
-    PlayerRecord* player = ExistingPlayer(GetProfiles());
+    PlayerRecord* player = PlayerInUse();
     if (player && (player->mode == 0 || player->mode == 1))
         DeleteResumeRecord(player->mode, LettingGo::kSave);
 }
 
 void GameApp::ResetCurrentGame(int mode, int gauntletSubMode)
 {
-    PlayerRecord* player = ExistingPlayer(GetProfiles());
+    PlayerRecord* player = PlayerInUse();
     if (!player || mode < 0 || mode > 1)
         return;
     player->mode = mode;
@@ -406,35 +375,4 @@ void GameApp::ResetCurrentGame(int mode, int gauntletSubMode)
     fresh.stage = 1;
     fresh.gauntletKind = mode == 1 ? gauntletSubMode : 0;
     progress = fresh;
-}
-
-// A saved game whose player the profile does not hold (its global.opt was damaged and set aside)
-// keeps its key: the newcomer takes another id, so it neither inherits nor overwrites that game,
-// and the old profile put back finds it again.
-int GameApp::AddPlayer()
-{
-    ProfileStore* profiles = GetProfiles();
-    if (!profiles)
-        return -1;
-    int32_t taken[kMaxRecords];
-    int count = resumeStore_ ? resumeStore_->ReadIds(taken, kMaxRecords) : 0;
-    for (int i = 0; i < count; ++i)
-        taken[i] = taken[i] >= 0 ? taken[i] / 2 : -1;
-    return profiles->AddPlayer(taken, count);
-}
-
-void GameApp::DeletePlayer(int index)
-{
-    ProfileStore* profiles = GetProfiles();
-    PlayerRecord* player = profiles && index >= 0 && index < profiles->GetPlayerCount() ? profiles->GetPlayer(index)
-                                                                                        : nullptr;
-    if (!player)
-        return;
-    // Its games go with it, told and copied where one may be another's.
-    for (int mode : {0, 1}) {
-        const int key = ResumeKey(player->id, mode);
-        if (key >= 0)
-            TakeOut(key, LettingGo::kPlayerRemoved);
-    }
-    profiles->DeletePlayer(index);
 }

@@ -1,14 +1,10 @@
 #include "game/app/save_judge.h"
 
-#include <algorithm>
 #include <cstring>
 
-#include "game/app/game_app.h"
 #include "game/app/player_record.h"
-#include "game/app/profile_store.h"
-#include "game/app/save_matching.h"
 #include "game/app/saved_screens.h"
-#include "game/play/difficulty.h"
+#include "game/tables/map_info.h"
 #include "game/tables/progression.h"
 
 bool FollowsFinishedDoor(int32_t stage)
@@ -18,71 +14,84 @@ bool FollowsFinishedDoor(int32_t stage)
 
 namespace {
 
-// The won adventure's stage once its last temple's OK has entered the score.
-bool AdventureOver(const PlayerRecord& player)
+Judgement Standing(RecordStanding standing, int32_t stage = 0)
 {
-    return player.progress[0].stage == 0 && player.adventureFinished;
+    return {standing, stage};
 }
 
-RecordStanding JudgeBoard(const PlayerRecord& player, int mode, const RecordHead& head)
+// A board is played at its own level. Won stages write the next one into global.opt while the store
+// still holds the won board until the next save: one level behind, its points counted, it is passed.
+// Any other distance is a stop after play since the last close wrote global.opt (a new game, a door
+// replayed from the map) or damage: the board is played and its level taken.
+Judgement JudgeBoard(const PlayerRecord& player, int mode, const RecordHead& head)
 {
     if (head.wordCount < 2)
-        return RecordStanding::kDamaged;
+        return Standing(RecordStanding::kDamaged);
     const int32_t level = head.words[1];
     const int32_t stage = player.progress[mode].stage;
     if (mode == 1) {
-        // A gauntlet's board is played on the map its profile names: a map word outside the tables
-        // leaves it none, and no file of the packs is at fault.
-        if (CurrentLevelMap(true, player.progress[1]) < 0 || stage < 1)
-            return RecordStanding::kHeld;
         if (level < 1)
-            return RecordStanding::kDamaged;
+            return Standing(RecordStanding::kDamaged);
+        // A map word that names no map is damage the game never writes: nothing says where it plays.
+        const int32_t map = player.progress[1].gauntletMap;
+        if (map < 0 || map >= MapInfo::kCount)
+            return Standing(RecordStanding::kHeld);
+        // A gauntlet never begun in global.opt: one begun since the last close wrote it.
+        if (stage < 1)
+            return Standing(RecordStanding::kOtherStage, level);
         // It moves ahead of its profile between the two saves.
-        return player.PassedLevel(1, level) ? RecordStanding::kLeftBehind : RecordStanding::kFits;
+        if (level >= stage)
+            return Standing(RecordStanding::kFits);
+        return level == stage - 1 ? Standing(RecordStanding::kLeftBehind)
+                                  : Standing(RecordStanding::kOtherStage, level);
     }
     if (level < 1 || level > kAdventureStageCount)
-        return RecordStanding::kDamaged;
-    if (player.PassedLevel(0, level))
-        return RecordStanding::kLeftBehind;
-    // An adventure standing further than the game ever takes it passed nothing: its board is played.
-    return level <= stage || stage > kAdventureWonStage ? RecordStanding::kFits : RecordStanding::kAhead;
+        return Standing(RecordStanding::kDamaged);
+    if (level == stage)
+        return Standing(RecordStanding::kFits);
+    if (level == stage - 1 && stage >= 2 && stage <= kAdventureWonStage)
+        return Standing(RecordStanding::kLeftBehind);
+    return Standing(RecordStanding::kOtherStage, level);
 }
 
 }  // namespace
 
 bool NeedsCopy(RecordStanding standing)
 {
-    return standing == RecordStanding::kAhead || standing == RecordStanding::kHeld || standing == RecordStanding::kDamaged ||
-           standing == RecordStanding::kTwoUnderKey || standing == RecordStanding::kUnowned;
+    return standing == RecordStanding::kOtherStage || standing == RecordStanding::kHeld ||
+           standing == RecordStanding::kDamaged || standing == RecordStanding::kTwoUnderKey ||
+           standing == RecordStanding::kUnowned;
 }
 
-RecordStanding JudgeRecord(const PlayerRecord& player, int mode, const RecordHead& head)
+Judgement JudgeRecord(const JudgedPlayer& judged, int mode, const RecordHead& head)
 {
+    if (!judged.record || mode < 0 || mode > 1)
+        return Standing(RecordStanding::kHeld);
+    const PlayerRecord& player = *judged.record;
     // Named as the other mode's game: never played as this one's.
     if (strcmp(head.name, ResumeRecordName(1 - mode)) == 0)
-        return RecordStanding::kHeld;
+        return Standing(RecordStanding::kHeld);
     const SavedScreen* screen = head.wordCount >= 1 ? FindSavedScreen(head.words[0]) : nullptr;
     if (!screen)
-        return RecordStanding::kDamaged;
-    if (screen->mode >= 0 && screen->mode != mode)
-        return RecordStanding::kHeld;
+        return Standing(RecordStanding::kDamaged);
     if (screen->bytes >= 0 && head.size != 4 + screen->bytes)
-        return RecordStanding::kDamaged;
+        return Standing(RecordStanding::kDamaged);
+    if (screen->mode >= 0 && screen->mode != mode) {
+        // A close on the gauntlet map opened from the adventure writes the map's record under the
+        // adventure's key: it holds nothing but its id, and the adventure goes on from its profile.
+        return screen->id == kScreenIdGauntletMap ? Standing(RecordStanding::kLeftBehind)
+                                                  : Standing(RecordStanding::kHeld);
+    }
     if (screen->carriesLevel)
         return JudgeBoard(player, mode, head);
     const int32_t stage = player.progress[0].stage;
-    switch (screen->id) {
-    case kScreenIdStageComplete: return FollowsFinishedDoor(stage) ? RecordStanding::kFits : RecordStanding::kHeld;
-    case kScreenIdTempleComplete:
-        // A program stopped at the won adventure's OK leaves its last temple's record behind.
-        return FollowsFinishedDoor(stage) ? RecordStanding::kFits
-               : AdventureOver(player)    ? RecordStanding::kLeftBehind
-                                          : RecordStanding::kHeld;
-    // The end screen follows the won adventure: past the last stage, or at 0 once its score is in.
-    case kScreenIdEnd:
-        return AdventureOver(player) || stage == kAdventureWonStage ? RecordStanding::kFits : RecordStanding::kHeld;
-    }
-    return RecordStanding::kFits;
+    // The won statistics' OK enters the score and sets the stage to 0: its temple left behind is
+    // passed. A score that never reached the table is the won game itself, at the won stage.
+    if (screen->id == kScreenIdTempleComplete && stage == 0 && player.adventureFinished)
+        return judged.wonScoreEntered ? Standing(RecordStanding::kLeftBehind)
+                                      : Standing(RecordStanding::kOtherStage, kAdventureWonStage);
+    return stage >= screen->firstStage && stage <= screen->lastStage ? Standing(RecordStanding::kFits)
+                                                                     : Standing(RecordStanding::kHeld);
 }
 
 const JudgedRecord* SavesJudged::Under(int32_t key) const
@@ -97,7 +106,7 @@ const JudgedRecord* SavesJudged::Under(int32_t key) const
 RecordStanding SavesJudged::Of(int32_t key) const
 {
     const JudgedRecord* record = Under(key);
-    return record ? record->standing : RecordStanding::kNone;
+    return record ? record->Standing() : RecordStanding::kNone;
 }
 
 int SavesJudged::CountUnder(int32_t key) const
@@ -111,30 +120,29 @@ int SavesJudged::CountUnder(int32_t key) const
 bool SavesJudged::Offered(int32_t key) const
 {
     const JudgedRecord* record = Under(key);
-    if (!record || record->standing == RecordStanding::kNone || record->standing == RecordStanding::kUnowned)
+    if (!record || record->Standing() == RecordStanding::kNone || record->Standing() == RecordStanding::kUnowned)
         return false;
-    return record->standing != RecordStanding::kLeftBehind || record->head.words[0] == kScreenIdGameplay;
+    return record->Standing() != RecordStanding::kLeftBehind || record->head.words[0] == kScreenIdGameplay;
 }
 
-SavesJudged JudgeSaves(ProfileStore& profiles, const RecordHead* heads, int count)
+SavesJudged JudgeSaves(std::span<const JudgedPlayer> players, const RecordHead* heads, int count)
 {
     SavesJudged judged;
-    const int players = std::clamp(profiles.GetPlayerCount(), 0, kMaxPlayers);
     for (int i = 0; heads && i < count && i < kMaxRecords; ++i) {
         JudgedRecord& record = judged.records[judged.count++];
         record.head = heads[i];
         const int32_t key = heads[i].id;
-        for (int p = 0; p < players && record.owner < 0; ++p) {
-            if (key >= 0 && GameApp::ResumeKey(profiles.GetPlayer(p)->id, key & 1) == key)
-                record.owner = p;
+        for (size_t p = 0; p < players.size() && record.owner < 0; ++p) {
+            if (key >= 0 && players[p].record && ResumeKeyOf(players[p].record->id, key & 1) == key)
+                record.owner = static_cast<int>(p);
         }
     }
     for (int i = 0; i < judged.count; ++i) {
         JudgedRecord& record = judged.records[i];
-        record.standing = record.owner < 0                       ? RecordStanding::kUnowned
-                          : judged.CountUnder(record.head.id) > 1 ? RecordStanding::kTwoUnderKey
-                                                                  : JudgeRecord(*profiles.GetPlayer(record.owner),
-                                                                                record.head.id & 1, record.head);
+        record.judgement = record.owner < 0 ? Standing(RecordStanding::kUnowned)
+                           : judged.CountUnder(record.head.id) > 1
+                               ? Standing(RecordStanding::kTwoUnderKey)
+                               : JudgeRecord(players[static_cast<size_t>(record.owner)], record.head.id & 1, record.head);
     }
     return judged;
 }

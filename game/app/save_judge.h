@@ -1,29 +1,32 @@
 #pragma once
 // What each record of saveresume.dat is to the players of global.opt, judged in one place from the
 // first words of the records: the start, a change of player, Continue, a new game and every write or
-// removal of a record ask here, so no two of them can disagree about a record.
+// removal of a record ask here, so no two of them can disagree about a record. A leaf: it reads the
+// table of saved screens, the players and the records' heads, nothing of the running game.
 #include <cstdint>
+#include <span>
 
 #include "engine/core/record_heads.h"
 
-class ProfileStore;
 struct PlayerRecord;
 
 enum class RecordStanding {
     kNone,  // no record under the key
-    // Its player's game of its mode as the game left it: Continue brings it back.
+    // Its player's game of its mode as it stands: Continue brings it back.
     kFits,
-    // Passed by its player's progress: a board of a stage since won (the program stopped before the
-    // next save), which Continue replaces by the profile's own stage, or the won adventure's last
-    // temple after its OK set the stage to 0. The next save replaces it in silence.
+    // Passed by its player's progress, and the next save replaces it in silence: the board of the
+    // stage its player won last (won stages write global.opt before the next board), whose Continue
+    // plays the profile's own stage or shows the door's screen still due; the won adventure's last
+    // temple once its score is in the table; the gauntlet map's record a close on that map left
+    // under the adventure's key, which holds nothing to go on from.
     kLeftBehind,
-    // An adventure's board further on than its player's stage, as a stop after play moved on since
-    // the profile was last written leaves it: played, the stage raised to its level, once a copy of
-    // the store is kept and the player told.
-    kAhead,
-    // It does not fit its player's progress of the mode (another mode's record or screen, a screen
-    // the stage does not lead to, a gauntlet without a map): said, and let go only once a copy of the
-    // store is kept.
+    // Shown at another stage than its profile's, which Continue takes from it once copies of both
+    // files are kept, and says: a board further on or more than one stage behind (global.opt is
+    // written at the close only, so a stop after a new game leaves that; so does a damaged byte), and
+    // the won adventure's last temple whose score never reached the table, back at the won stage.
+    kOtherStage,
+    // It does not fit its player's progress of the mode (another mode's record or screen, a screen the
+    // stage cannot show): said, and let go only once a copy of the store is kept.
     kHeld,
     // Its first word names no screen the game writes, or it is not that screen's length, or its level
     // is none the game has: Continue says so, and it goes only once a copy is kept.
@@ -35,6 +38,20 @@ enum class RecordStanding {
     kUnowned,
 };
 
+struct Judgement {
+    RecordStanding standing = RecordStanding::kNone;
+    // For kOtherStage: the stage (the gauntlet's level) the profile takes from the record.
+    int32_t stage = 0;
+};
+
+// A player as the judgement sees them.
+struct JudgedPlayer {
+    const PlayerRecord* record = nullptr;
+    // The won adventure's score stands in the table of best scores, or is below all of it: the won
+    // statistics' OK has run, or would enter nothing.
+    bool wonScoreEntered = false;
+};
+
 // The door's and the temple's screens follow a finished door: the adventure then stands at the first
 // stage of the next door, or past the last.
 bool FollowsFinishedDoor(int32_t adventureStage);
@@ -43,12 +60,13 @@ bool FollowsFinishedDoor(int32_t adventureStage);
 bool NeedsCopy(RecordStanding standing);
 
 // One record under its player's key of the mode, alone there.
-RecordStanding JudgeRecord(const PlayerRecord& player, int mode, const RecordHead& head);
+Judgement JudgeRecord(const JudgedPlayer& player, int mode, const RecordHead& head);
 
 struct JudgedRecord {
     RecordHead head;
     int owner = -1;  // the index of the player whose key it lies under, or -1
-    RecordStanding standing = RecordStanding::kNone;
+    Judgement judgement;
+    RecordStanding Standing() const { return judgement.standing; }
 };
 
 struct SavesJudged {
@@ -64,4 +82,5 @@ struct SavesJudged {
     bool Offered(int32_t key) const;
 };
 
-SavesJudged JudgeSaves(ProfileStore& profiles, const RecordHead* heads, int count);
+// The players in the order of global.opt's slots.
+SavesJudged JudgeSaves(std::span<const JudgedPlayer> players, const RecordHead* heads, int count);

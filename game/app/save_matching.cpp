@@ -5,11 +5,11 @@
 
 #include "engine/core/box_text.h"
 #include "engine/core/file_failures.h"
-#include "engine/core/set_aside.h"
 #include "engine/core/strings.h"
 #include "engine/core/tell_player.h"
-#include "game/app/game_app.h"
+#include "game/app/player_record.h"
 #include "game/app/profile_store.h"
+#include "game/app/saved_screens.h"
 #include "game/tables/progression.h"
 
 namespace {
@@ -35,17 +35,53 @@ void DoorAndStage(char* out, size_t size, int32_t stage)
 {
     if (stage >= 1 && stage <= kAdventureStageCount)
         snprintf(out, size, "door %d, stage %d", Adventure::DoorOfStage(stage), Adventure::StageInDoor(stage));
+    else if (stage == kAdventureWonStage)
+        snprintf(out, size, "the won adventure's end");
     else
         snprintf(out, size, "stage %d", stage);
 }
 
+// A record played at another stage than its profile's: what stands where, and how a game leaves it.
+void SayOtherStage(char* out, size_t size, const Judgement& judgement, const RecordHead& record, const char* who,
+                   const PlayerRecord& player)
+{
+    const int key = record.id & 1;
+    if (record.wordCount >= 1 && record.words[0] == kScreenIdTempleComplete) {
+        snprintf(out, size,
+                 "%s's adventure is won and its last temple saved, but global.opt holds it as over though its "
+                 "score never reached the best scores",
+                 who);
+        return;
+    }
+    if (key == 1) {
+        snprintf(out, size,
+                 "%s's saved gauntlet stands at level %d, the profile in global.opt at level %d, as a new gauntlet "
+                 "stopped before the game wrote its profile leaves it",
+                 who, judgement.stage, player.progress[1].stage);
+        return;
+    }
+    char saved[32], profile[32];
+    DoorAndStage(saved, sizeof saved, judgement.stage);
+    DoorAndStage(profile, sizeof profile, player.progress[0].stage);
+    if (judgement.stage > player.progress[0].stage)
+        snprintf(out, size,
+                 "%s's saved adventure is further on than the profile in global.opt: its board stands at %s, the "
+                 "profile at %s, as a game stopped before it wrote its profile leaves it",
+                 who, saved, profile);
+    else
+        snprintf(out, size,
+                 "%s's saved adventure stands behind the profile in global.opt: its board stands at %s, the profile "
+                 "at %s, as a new game or a door played again, stopped before the game wrote its profile, leaves it",
+                 who, saved, profile);
+}
+
 // Why the record is let go, in the player's words, naming the player and the record by its own name.
-void SayWhy(char* out, size_t size, RecordStanding standing, const RecordHead& record, int under, const char* who,
+void SayWhy(char* out, size_t size, const Judgement& judgement, const RecordHead& record, int under, const char* who,
             const PlayerRecord& player, const char* store)
 {
     const int key = record.id & 1;
     const int own = ModeOfRecord(record);
-    switch (standing) {
+    switch (judgement.standing) {
     case RecordStanding::kTwoUnderKey:
         snprintf(out, size,
                  "%s's saved %s could not be matched: %s holds %d saved games under that player's name for the %s, "
@@ -55,16 +91,13 @@ void SayWhy(char* out, size_t size, RecordStanding standing, const RecordHead& r
     case RecordStanding::kDamaged:
         snprintf(out, size, "the saved %s of %s could not be read back from %s", ResumeModeWord(own), who, store);
         return;
-    case RecordStanding::kAhead: {
-        char saved[32], profile[32];
-        DoorAndStage(saved, sizeof saved, record.wordCount > 1 ? record.words[1] : 0);
-        DoorAndStage(profile, sizeof profile, player.progress[0].stage);
+    case RecordStanding::kOtherStage: SayOtherStage(out, size, judgement, record, who, player); return;
+    case RecordStanding::kLeftBehind:
         snprintf(out, size,
-                 "%s's saved adventure is further on than the profile in global.opt: its board stands at %s, the "
-                 "profile at %s, as a game stopped before it wrote its profile leaves it",
-                 who, saved, profile);
+                 "%s's saved %s stands one stage behind the profile in global.opt, as the stage won last leaves it, "
+                 "and is kept in a copy before the stage reached replaces it",
+                 who, ResumeModeWord(key));
         return;
-    }
     default: break;
     }
     if (own == key)
@@ -95,11 +128,6 @@ void Detail(char* out, size_t size, const char* store, const RecordHead& record,
 
 }  // namespace
 
-const char* ResumeRecordName(int mode)
-{
-    return mode == 1 ? "Gauntlet Save" : "Adventure Save";
-}
-
 const char* ResumeModeWord(int mode)
 {
     return mode == 1 ? "gauntlet" : "adventure";
@@ -110,20 +138,18 @@ int ModeOfRecord(const RecordHead& head)
     return NamedFor(head, 0) ? 0 : NamedFor(head, 1) ? 1 : (head.id & 1);
 }
 
-bool GoesOnFromProfile(const PlayerRecord& player, int mode)
-{
-    const int32_t stage = player.progress[0].stage;
-    return mode == 1 || (stage >= 1 && stage <= kAdventureStageCount);
-}
-
-const char* GoesOnWithout(const PlayerRecord& player, int mode)
+WhatFollows FollowingTheProfile(const PlayerRecord& player, int mode)
 {
     if (mode == 1)
-        return "the gauntlet goes on from its map";
-    if (!GoesOnFromProfile(player, mode))
-        return "you are back at the menu, where a new adventure can be begun";
-    return Adventure::IsFirstStageOfDoor(player.progress[0].stage) ? "the adventure goes on from its map, at the stage reached"
-                                                                   : "the adventure goes on from the stage reached";
+        return {GoingOn::kGauntletMap, "the gauntlet goes on from its map"};
+    const int32_t stage = player.progress[0].stage;
+    if (stage == kAdventureWonStage)
+        return {GoingOn::kWonStatistics, "the won adventure goes on to its statistics, where its score is entered"};
+    if (stage < 1 || stage > kAdventureStageCount)
+        return {GoingOn::kMenu, "you are back at the menu, where a new adventure can be begun"};
+    if (Adventure::IsFirstStageOfDoor(stage))
+        return {GoingOn::kDoorMap, "the adventure goes on from its map, at the stage reached"};
+    return {GoingOn::kStage, "the adventure goes on from the stage reached"};
 }
 
 void SayHeldAtStart(const JudgedRecord& record, int under, ProfileStore& profiles, const char* storePath)
@@ -136,22 +162,23 @@ void SayHeldAtStart(const JudgedRecord& record, int under, ProfileStore& profile
     const PlayerRecord& player = *profiles.GetPlayer(record.owner);
     const int key = record.head.id & 1;
     char why[kSaidBytes / 2];
-    SayWhy(why, sizeof why, record.standing, record.head, under, who, player, store.Name());
+    SayWhy(why, sizeof why, record.judgement, record.head, under, who, player, store.Name());
     char line[kSaidBytes];
     Detail(line, sizeof line, store.Name(), record.head, under, record.owner, player);
     TellPlayerHow(Telling::kOnce, line,
                   "%s%s. Both files are kept as they are in the folder %s; Continue in the %s "
                   "first keeps a copy of %s, then %s.",
                   why, under > 1 ? " and none is played as that player's" : ", so it cannot be given to anyone",
-                  store.Folder(), ResumeModeWord(key),
-                  store.Name(), GoesOnWithout(player, key));
+                  store.Folder(), ResumeModeWord(key), store.Name(), FollowingTheProfile(player, key).said);
 }
 
 void SayUnowned(const UnownedSaves& found, ProfileStore& profiles, const char* storePath, const char* optionsKeptAs,
-                const char* kept, const char* why)
+                const char* kept, const char* why, const AfterBox& after)
 {
-    if (found.count <= 0 || found.player >= kMaxPlayers)
+    if (found.count <= 0 || found.player >= kMaxPlayers) {
+        after.Run();
         return;
+    }
     const ShownName store = StoreName(storePath);
     const RecordHead& record = found.first;
     const int mode = ModeOfRecord(record);
@@ -174,28 +201,18 @@ void SayUnowned(const UnownedSaves& found, ProfileStore& profiles, const char* s
             snprintf(games, sizeof games, "A saved %s in %s lies", ResumeModeWord(mode), store.Name());
         else
             snprintf(games, sizeof games, "%d saved games in %s lie", found.count, store.Name());
+        // A global.opt set aside at this start is damaged: put back, it would be set aside again, so the
+        // box says only where what the player saved is kept.
         if (optionsKeptAs && *optionsKeptAs) {
             ShownName options(optionsKeptAs);
-            if (kept && *kept)
-                TellPlayerHow(Telling::kOnce, line,
-                              "%s under no player's name: global.opt, which holds %s, could not be read and is kept in "
-                              "the folder %s as %s. %s kept for %s there as %s, a copy of %s, and taken out of it; put "
-                              "both copies back, as global.opt and as %s, to continue %s.",
-                              games, one ? "its player" : "their players", store.Folder(), options.Name(),
-                              one ? "It is" : "They are", one ? "that player" : "those players", ShownName(kept).Name(),
-                              store.Name(), store.Name(), one ? "it" : "them");
-            else
-                TellPlayerHow(Telling::kOnce, line,
-                              "%s under no player's name: global.opt, which holds %s, could not be read and is kept in "
-                              "the folder %s as %s. %s kept for %s in %s; put that copy back as global.opt to continue "
-                              "%s.",
-                              games, one ? "its player" : "their players", store.Folder(), options.Name(),
-                              one ? "The saved game is" : "The saved games are", one ? "that player" : "those players",
-                              store.Name(), one ? "it" : "them");
+            TellPlayerThen(Telling::kOnce, line, after,
+                           "%s under no player's name: global.opt, which holds %s, could not be read and is kept in "
+                           "the folder %s as %s. %s.",
+                           games, one ? "its player" : "their players", store.Folder(), options.Name(), keptIn);
         } else {
-            TellPlayerHow(Telling::kOnce, line,
-                          "%s under no player's name, and there is no player in use to give %s to. %s.", games,
-                          one ? "it" : "them", keptIn);
+            TellPlayerThen(Telling::kOnce, line, after,
+                           "%s under no player's name, and there is no player in use to give %s to. %s.", games,
+                           one ? "it" : "them", keptIn);
         }
         return;
     }
@@ -230,186 +247,101 @@ void SayUnowned(const UnownedSaves& found, ProfileStore& profiles, const char* s
     // The adventure past its first stage goes on without its record.
     const int32_t stage = player.progress[0].stage;
     const bool goesOn = found.playerHasNone && (mode == 0 || found.bothModes) && stage > 1 &&
-                        stage <= kAdventureStageCount;
-    TellPlayerHow(Telling::kOnce, line, "%s %s; global.opt is kept as it is%s.", what, keptIn,
-                  goesOn ? ", and Continue in the adventure goes on from the stage reached" : "");
+                        stage <= kAdventureWonStage;
+    TellPlayerThen(Telling::kOnce, line, after, "%s %s; global.opt is kept as it is%s.", what, keptIn,
+                   goesOn ? ", and Continue in the adventure goes on from the stage reached" : "");
 }
 
-void SayLetGo(LettingGo step, RecordStanding standing, const RecordHead& record, int under, ProfileStore& profiles,
-              int player, const PlayerRecord& profile, const char* storePath, const char* kept, const char* why)
+void SayLetGo(const LetGoSaid& said, ProfileStore& profiles, const AfterBox& after)
 {
-    if (player < 0 || player >= kMaxPlayers)
-        return;
-    const ShownName store = StoreName(storePath);
-    String name;
-    const char* who = PlayerName(profiles, player, name);
-    const int key = record.id & 1;
-    char said[kSaidBytes / 2];
-    SayWhy(said, sizeof said, standing, record, under, who, profile, store.Name());
-    char line[kSaidBytes];
-    Detail(line, sizeof line, store.Name(), record, under, player, profile);
-    const char* them = under > 1 ? "them" : "it";
-    // The answer to the player's step, each time it is taken.
-    if (standing == RecordStanding::kDamaged && step == LettingGo::kContinue) {
-        const char* in = store.Folder()[0] ? " in the folder " : "";
-        if (kept && *kept)
-            TellPlayerHow(Telling::kEachTime, line, "%s%s%s, and is removed; the file as it was is kept there as %s; %s.",
-                          said, in, store.Folder(), ShownName(kept).Name(), GoesOnWithout(profile, key));
-        else
-            TellPlayerHow(Telling::kEachTime, line,
-                          "%s%s%s. It is left there as it is, since %s; it cannot be continued.", said, in,
-                          store.Folder(), why ? why : "");
+    if (said.player < 0 || said.player >= kMaxPlayers || !said.record || !said.profile) {
+        after.Run();
         return;
     }
-    if (kept && *kept) {
-        const ShownName copy(kept);
-        switch (step) {
+    const RecordHead& record = *said.record;
+    const PlayerRecord& profile = *said.profile;
+    const RecordStanding standing = said.judgement.standing;
+    const ShownName store = StoreName(said.storePath);
+    String name;
+    const char* who = PlayerName(profiles, said.player, name);
+    const int key = record.id & 1;
+    const char* why = said.why ? said.why : "";
+    const bool kept = said.kept && *said.kept;
+    char text[kSaidBytes / 2];
+    SayWhy(text, sizeof text, said.judgement, record, said.under, who, profile, store.Name());
+    char line[kSaidBytes];
+    Detail(line, sizeof line, store.Name(), record, said.under, said.player, profile);
+    const char* them = said.under > 1 ? "them" : "it";
+    const char* follows = FollowingTheProfile(profile, key).said;
+    // The answer to the player's step, each time it is taken.
+    if (standing == RecordStanding::kDamaged && said.step == LettingGo::kContinue) {
+        const char* in = store.Folder()[0] ? " in the folder " : "";
+        if (kept)
+            TellPlayerThen(Telling::kEachTime, line, after,
+                           "%s%s%s, and is removed; the file as it was is kept there as %s; %s.", text, in,
+                           store.Folder(), ShownName(said.kept).Name(), follows);
+        else
+            TellPlayerThen(Telling::kEachTime, line, after,
+                           "%s%s%s. It is left there as it is, since %s; it cannot be continued.", text, in,
+                           store.Folder(), why);
+        return;
+    }
+    if (kept) {
+        const ShownName copy(said.kept);
+        switch (said.step) {
         case LettingGo::kContinue:
-            if (standing == RecordStanding::kAhead)
-                TellPlayerHow(Telling::kEachTime, line,
-                              "%s. %s as it was is kept in the folder %s as %s, and the adventure goes on from the "
-                              "saved board.",
-                              said, store.Name(), store.Folder(), copy.Name());
-            else
-                TellPlayerHow(Telling::kEachTime, line,
-                              "%s. %s as it was is kept in the folder %s as %s, and %s taken out of it; %s.", said,
-                              store.Name(), store.Folder(), copy.Name(), under > 1 ? "they are" : "the saved game is",
-                              GoesOnWithout(profile, key));
+            if (standing == RecordStanding::kOtherStage) {
+                const bool board = record.wordCount >= 1 && record.words[0] == kScreenIdGameplay;
+                if (said.optionsKept && *said.optionsKept)
+                    TellPlayerThen(Telling::kEachTime, line, after,
+                                   "%s. %s and global.opt as they were are kept in the folder %s as %s and %s, and "
+                                   "the %s goes on from the saved %s.",
+                                   text, store.Name(), store.Folder(), copy.Name(), ShownName(said.optionsKept).Name(),
+                                   ResumeModeWord(key), board ? "board" : "temple");
+                else
+                    TellPlayerThen(Telling::kEachTime, line, after,
+                                   "%s. %s as it was is kept in the folder %s as %s, and the %s goes on from the "
+                                   "saved %s.",
+                                   text, store.Name(), store.Folder(), copy.Name(), ResumeModeWord(key),
+                                   board ? "board" : "temple");
+            } else {
+                TellPlayerThen(Telling::kEachTime, line, after,
+                               "%s. %s as it was is kept in the folder %s as %s, and %s taken out of it; %s.", text,
+                               store.Name(), store.Folder(), copy.Name(),
+                               said.under > 1 ? "they are" : "the saved game is", follows);
+            }
             return;
         case LettingGo::kNewGame:
-            TellPlayerHow(Telling::kEachTime, line,
-                          "%s, and a new %s replaces %s: %s as it was is kept in the folder %s as %s.", said,
-                          ResumeModeWord(key), them, store.Name(), store.Folder(), copy.Name());
+            TellPlayerThen(Telling::kEachTime, line, after,
+                           "%s, and a new %s replaces %s: %s as it was is kept in the folder %s as %s.", text,
+                           ResumeModeWord(key), them, store.Name(), store.Folder(), copy.Name());
             return;
         case LettingGo::kSave:
         case LettingGo::kPlayerRemoved:
-            TellPlayerHow(Telling::kEachTime, line, "%s, and %s %s: %s as it was is kept in the folder %s as %s.", said,
-                          step == LettingGo::kSave ? "the game's save replaces" : "the player removed takes", them,
-                          store.Name(), store.Folder(), copy.Name());
+            TellPlayerThen(Telling::kEachTime, line, after,
+                           "%s, and %s %s: %s as it was is kept in the folder %s as %s.", text,
+                           said.step == LettingGo::kSave ? "the game's save replaces" : "the player removed takes",
+                           them, store.Name(), store.Folder(), copy.Name());
             return;
         }
     }
-    switch (step) {
+    switch (said.step) {
     case LettingGo::kContinue:
-        TellPlayerHow(Telling::kEachTime, line,
-                      "%s, and it cannot be continued: %s, so nothing of %s is replaced. Both files are kept as they "
-                      "are in the folder %s.",
-                      said, why ? why : "", them, store.Folder());
+        TellPlayerThen(Telling::kEachTime, line, after,
+                       "%s, and it cannot be continued: %s, so nothing of %s is replaced. Both files are kept as they "
+                       "are in the folder %s.",
+                       text, why, them, store.Folder());
         return;
     case LettingGo::kNewGame:
-        TellPlayerHow(Telling::kEachTime, line,
-                      "%s, and a new %s would replace %s, but %s: nothing of %s is replaced, and both files are kept "
-                      "as they are in the folder %s.",
-                      said, ResumeModeWord(key), them, why ? why : "", them, store.Folder());
+        TellPlayerThen(Telling::kEachTime, line, after,
+                       "%s, and a new %s would replace %s, but %s: nothing of %s is replaced, and both files are kept "
+                       "as they are in the folder %s.",
+                       text, ResumeModeWord(key), them, why, them, store.Folder());
         return;
     case LettingGo::kSave:
     case LettingGo::kPlayerRemoved:
-        TellPlayerHow(Telling::kEachTime, line, "%s, and it is kept as it is in the folder %s: %s.", said,
-                      store.Folder(), why ? why : "");
+        TellPlayerThen(Telling::kEachTime, line, after, "%s, and it is kept as it is in the folder %s: %s.", text,
+                       store.Folder(), why);
         return;
     }
-}
-
-namespace {
-
-// Without changing which player is in use, as asking the store for the current player may.
-int32_t IdOfPlayerInUse(ProfileStore& profiles)
-{
-    const int current = profiles.GetCurrentIndex();
-    return current >= 0 && current < profiles.GetPlayerCount() ? profiles.GetPlayer(current)->id : -1;
-}
-
-// The records under no player's key in the modes the player in use holds none of; any record at all
-// where global.opt holds no player in use.
-UnownedSaves FindUnowned(const SavesJudged& judged, ProfileStore& profiles)
-{
-    UnownedSaves found;
-    const int players = profiles.GetPlayerCount();
-    const int current = profiles.GetCurrentIndex() >= 0 && profiles.GetCurrentIndex() < players &&
-                                profiles.GetCurrentIndex() < kMaxPlayers
-                            ? profiles.GetCurrentIndex()
-                            : -1;
-    bool lacks[2] = {current < 0, current < 0};
-    for (int mode : {0, 1}) {
-        const int32_t key = current >= 0 ? GameApp::ResumeKey(profiles.GetPlayer(current)->id, mode) : -1;
-        lacks[mode] = lacks[mode] || (key >= 0 && !judged.Under(key));
-    }
-    bool seen[2] = {};
-    for (int i = 0; i < judged.count; ++i) {
-        const JudgedRecord& record = judged.records[i];
-        if (record.standing != RecordStanding::kUnowned)
-            continue;
-        if (found.count == 0)
-            found.first = record.head;
-        found.keys[found.count++] = record.head.id;
-        seen[ModeOfRecord(record.head)] = true;
-    }
-    found.bothModes = seen[0] && seen[1];
-    found.playerHasNone = (!seen[0] || lacks[0]) && (!seen[1] || lacks[1]);
-    found.player = found.count > 0 ? current : -1;
-    return found;
-}
-
-}  // namespace
-
-void GameApp::MatchSavesToPlayers(bool atStart)
-{
-    ProfileStore* profiles = GetProfiles();
-    if (!profiles || !resumeStore_)
-        return;
-    const SavesJudged judged = JudgeTheSaves(!atStart);
-    const char* path = resumeStore_->GetPath().CStr();
-    const int current = profiles->GetCurrentIndex();
-    judgedPlayer_ = current;
-    judgedPlayerId_ = IdOfPlayerInUse(*profiles);
-    // Two records under one key first: the store is damaged whoever continues next. Then the first
-    // record that does not fit its player, the player in use's first; a player put in use later hears
-    // only of their own.
-    const JudgedRecord* held = nullptr;
-    for (int i = 0; i < judged.count; ++i) {
-        const JudgedRecord& record = judged.records[i];
-        const bool theirs = record.owner == current;
-        if (record.standing == RecordStanding::kTwoUnderKey && (atStart || theirs) &&
-            judged.Under(record.head.id) == &record)
-            SayHeldAtStart(record, judged.CountUnder(record.head.id), *profiles, path);
-        if (record.standing == RecordStanding::kHeld && (atStart || theirs) &&
-            (!held || (theirs && held->owner != current)))
-            held = &record;
-    }
-    if (held)
-        SayHeldAtStart(*held, 1, *profiles, path);
-    unowned_ = FindUnowned(judged, *profiles);
-    // Said where the player sees it: at the start once the menu stands, so a start that fails writes
-    // nothing; at once for a player put in use.
-    if (!atStart)
-        LetGoOfUnowned();
-}
-
-// The records under no player's key are said once: a copy of the store keeps them, and they are
-// taken out of it, so the next start is silent; where no copy can be made they stay, said again.
-void GameApp::LetGoOfUnowned()
-{
-    ProfileStore* profiles = GetProfiles();
-    UnownedSaves found = unowned_;
-    unowned_ = UnownedSaves();
-    if (!profiles || !resumeStore_ || found.count <= 0)
-        return;
-    const char* path = resumeStore_->GetPath().CStr();
-    char kept[MAX_PATH] = "";
-    char why[2 * MAX_PATH] = "";
-    if (Outcome copy = CopyAside(path, kept, sizeof kept); copy.failed()) {
-        kept[0] = '\0';
-        snprintf(why, sizeof why, "no copy of it could be kept (%s)", copy.Reason());
-    }
-    // One that cannot be taken out stays in the store too, said again at the next start.
-    for (int i = 0; kept[0] && i < found.count; ++i)
-        resumeStore_->DeleteRecord(found.keys[i]);
-    SayUnowned(found, *profiles, path, OptionsKeptAs().CStr(), kept, why);
-}
-
-void GameApp::JudgePlayerInUse()
-{
-    ProfileStore* profiles = GetProfiles();
-    if (profiles && (profiles->GetCurrentIndex() != judgedPlayer_ || IdOfPlayerInUse(*profiles) != judgedPlayerId_))
-        MatchSavesToPlayers(false);
 }

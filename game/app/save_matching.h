@@ -5,24 +5,28 @@
 // the box; keys, levels and full paths on the stderr line.
 #include <cstdint>
 
+#include "engine/core/message_box.h"
 #include "engine/core/record_heads.h"
 #include "game/app/save_judge.h"
 
 class ProfileStore;
 struct PlayerRecord;
 
-// The name a resume record of the mode is written under.
-const char* ResumeRecordName(int mode);
 // The mode's saved game as the player is told of it: "adventure" or "gauntlet".
 const char* ResumeModeWord(int mode);
 // The mode a record is of by its own name; a name of neither kind leaves its key's mode.
 int ModeOfRecord(const RecordHead& head);
 
-// What the player sees of the mode once its record is let go: the adventure goes on from the stage
-// its profile holds (from the map at a door's first stage), the gauntlet from its map; an adventure
-// with no stage to go on from leaves the player on the menu.
-bool GoesOnFromProfile(const PlayerRecord& player, int mode);
-const char* GoesOnWithout(const PlayerRecord& player, int mode);
+// Where the mode goes on from the player's profile when it has no record to play back (let go, or
+// lost): the adventure's stage inside a door, its map at a door's first stage, the won statistics
+// past the last stage (they enter the won score), the gauntlet's map; else the menu. The one answer
+// both what follows and what the boxes say of it read.
+enum class GoingOn { kMenu, kStage, kDoorMap, kWonStatistics, kGauntletMap };
+struct WhatFollows {
+    GoingOn where;
+    const char* said;  // as the boxes end their sentence
+};
+WhatFollows FollowingTheProfile(const PlayerRecord& player, int mode);
 
 // A record under a player's key that does not fit that player (held), or the records that lie two or
 // more under one key: said as the start finds them, with both files kept.
@@ -40,17 +44,29 @@ struct UnownedSaves {
     int32_t keys[kMaxRecords] = {};
 };
 
-// Said once: kept names the copy of the store that keeps them once they are taken out of it (empty
-// where none could be made, why saying why, and they stay in the store); optionsKeptAs names a
+// Said once: kept names the copy of the store that keeps them, taken out of it once the box is seen
+// (empty where none could be made, why saying why, and they stay in the store); optionsKeptAs names a
 // global.opt set aside at this start, whose players they are.
 void SayUnowned(const UnownedSaves& found, ProfileStore& profiles, const char* storePath, const char* optionsKeptAs,
-                const char* kept, const char* why);
+                const char* kept, const char* why, const AfterBox& after);
 
-// The step that takes a record out of the store, or plays it on (an adventure's board ahead).
+// The step that takes a record out of the store, or plays it on at another stage.
 enum class LettingGo { kContinue, kNewGame, kSave, kPlayerRemoved };
 
 // The answer to that step, each time it is taken, for the record of the player (an index of the
-// profile store) under the key: kept names the copy of the store made first, or is empty where none
-// could be made (why being the clause that says why) and nothing of it was replaced.
-void SayLetGo(LettingGo step, RecordStanding standing, const RecordHead& record, int under, ProfileStore& profiles,
-              int player, const PlayerRecord& profile, const char* storePath, const char* kept, const char* why);
+// profile store) under the key: kept names the copy of the store made first (optionsKept the copy of
+// global.opt, where the step moves the profile's stage), or is empty where none could be made (why
+// saying why) and nothing of it was replaced. After runs once the box is seen.
+struct LetGoSaid {
+    LettingGo step;
+    Judgement judgement;
+    const RecordHead* record;
+    int under;
+    int player;
+    const PlayerRecord* profile;  // as it stood before the step
+    const char* storePath;
+    const char* kept;
+    const char* optionsKept;
+    const char* why;
+};
+void SayLetGo(const LetGoSaid& said, ProfileStore& profiles, const AfterBox& after = AfterBox());

@@ -271,6 +271,10 @@ void GameplayScreen::GauntletLevelEnd()
     if (progress->randomMap)
         progress->gauntletMap = profiles->PickRandomGauntletMap(GameApp::Random);
     progress->levelUp = true;
+    // The won level's points and rank reach global.opt before the next board is saved, as a won stage's
+    // do: a program killed between the two leaves the won board one level behind, passed, never a new
+    // board beside a profile that lacks them.
+    application->SaveResumeState();
     SendEvent(application, kEventPlayLevel, nullptr, 0, true);
     if (progress->randomMap)
         StartNextLevelTransition(*this);

@@ -76,6 +76,9 @@ void EndScreen::Draw()
 bool EndScreen::OnEvent(Widget* sender, int code, const char* name, int param)
 {
     if (code == kMsgCommand && name && SameText(name, "btn_end_ok")) {
+        // Its record, written by a close on it, goes with it: the ending shows once, not at every Continue.
+        if (GameApp* app = GetGameApp())
+            app->DeleteResumeRecord(0);
         SendEvent(GetGameApp(), kEventStartMenu, nullptr, 0, true);
         return true;
     }

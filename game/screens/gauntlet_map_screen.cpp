@@ -495,8 +495,12 @@ bool GauntletMapScreen::StartGame()
         return false;
     // The gauntlet's old record goes first and the new game's progress reaches global.opt before its
     // first board does, so a program killed on the way comes back to the map or to the new board,
-    // never to a board on another map's progress.
-    app->DeleteResumeRecord(1);
+    // never to a board on another map's progress. One that cannot be taken out (no copy of the store
+    // could be kept, and that was said) stays, and the player is back on the menu, as for a new adventure.
+    if (!app->DeleteResumeRecord(1, LettingGo::kNewGame)) {
+        app->SendEvent(app, kEventStartMenu, nullptr, 0, true);
+        return false;
+    }
     app->ResetCurrentGame(1, mode_);
     ModeProgress& progress = profiles->CurrentPlayer()->progress[1];
     progress.stage = Gauntlet::RankFirstLevel(chosenRank_);

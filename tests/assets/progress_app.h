@@ -72,7 +72,7 @@ public:
     std::vector<uint8_t> Record()
     {
         PlayerRecord* player = GetProfiles()->CurrentPlayer();
-        PackMemoryFile* stream = GetResumeStore()->ReadRecord(ResumeKey(player->id, 0));
+        PackMemoryFile* stream = resumeStore_->ReadRecord(ResumeKey(player->id, 0));
         std::vector<uint8_t> bytes;
         if (!stream)
             return bytes;

@@ -898,9 +898,8 @@ TEST(DamagedSaves, ASavedGameUnderNoPlayersKeyIsSaidInEitherModeAtAnyStage)
         const std::string shown = AnswerBoxes(game);
         EXPECT_EQ(Count(shown, laidCase.said), 1u) << shown;
         EXPECT_EQ(Count(shown, "as saveresume.dat.bad, a copy of saveresume.dat, and taken out of it"), 1u) << shown;
-        if (laidCase.options.size() < options.size()) {
-            EXPECT_EQ(Count(shown, "put both copies back, as global.opt and as saveresume.dat"), 1u) << shown;
-        }
+        // Put back, a damaged global.opt would be set aside again: the box tells of no such step.
+        EXPECT_EQ(Count(shown, "put "), 0u) << shown;
         EXPECT_EQ(game.Quit(), 0);
         EXPECT_TRUE(folder.Read("saveresume.dat.bad") == store) << "kept byte for byte";
         ScriptedGame again(size.width, size.height, folder.Path());

@@ -1,7 +1,7 @@
 // Saves of several players, and saved screens other than boards, as the start, Continue and the
 // players dialog meet them: two records under one player's key are said at the start and let go only
-// with a copy; a door's, temple's or end screen's record its player's stage does not lead to is held as
-// a board is, but for the won adventure's last temple a stop at its OK leaves; a player put in use
+// with a copy; a door's, temple's or end screen's record beside a stage its screen cannot show is held
+// as a board is, but for the won adventure's last temple a stop at its OK leaves; a player put in use
 // through the players dialog is judged as the start judges one.
 #include <gtest/gtest.h>
 
@@ -88,10 +88,11 @@ TEST(PlayersSaves, TwoRecordsUnderOneKeyAreSaidAndGoOnlyWithACopy)
     EXPECT_EQ(game.Quit(), 0);
 }
 
-// A door's, temple's or end screen's record beside a stage it does not follow is held: said at the
-// start, offered, and let go by Continue once a copy is kept. The won adventure's last temple beside
-// stage 0 is what a stop at its OK leaves: nothing is said and nothing offered.
-TEST(PlayersSaves, EverySavedScreenIsHeldAsABoardIs)
+// A door's, temple's or end screen's record beside a stage its screen cannot be shown at is held:
+// said at the start, offered, and let go by Continue once a copy is kept. The won adventure's last
+// temple beside stage 0, its score in the table, is what a stop at its OK leaves: nothing is said and
+// nothing offered.
+TEST(PlayersSaves, ASavedScreenItsStageCannotShowIsHeldAsABoardIs)
 {
     auto profile = [](int32_t stage, bool won) {
         return ProfileBytes("ITZEL", [=](ProfileStore& store) {
@@ -109,13 +110,9 @@ TEST(PlayersSaves, EverySavedScreenIsHeldAsABoardIs)
         LaidRecord record;
         bool held;
     } cases[] = {
-        {"a door's screen inside a door", profile(5, false), screen(kScreenIdStageComplete, StageCompleteScreen::kRecordBytes), true},
-        {"a finished temple's at stage 1", profile(1, false), screen(kScreenIdTempleComplete, TempleCompleteScreen::kRecordBytes), true},
-        {"a finished temple's at stage 0", profile(0, false), screen(kScreenIdTempleComplete, TempleCompleteScreen::kRecordBytes), true},
-        {"the end screen's inside a door", profile(3, true), screen(kScreenIdEnd, 4), true},
+        {"a door's screen at the first stage", profile(1, false), screen(kScreenIdStageComplete, StageCompleteScreen::kRecordBytes), true},
+        {"the end screen's past the won stage", profile(kAdventureWonStage + 1, true), screen(kScreenIdEnd, 4), true},
         {"the won adventure's last temple at stage 0", profile(0, true), screen(kScreenIdTempleComplete, TempleCompleteScreen::kRecordBytes), false},
-        {"the end screen's after the won adventure", profile(0, true), screen(kScreenIdEnd, 4), false},
-        {"the end screen's past the last stage", profile(kAdventureWonStage, true), screen(kScreenIdEnd, 4), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,6 +125,7 @@ TEST(PlayersSaves, EverySavedScreenIsHeldAsABoardIs)
         ASSERT_TRUE(game.ReachMenu("NOBODY"));
         std::string boxes = Boxes(game);
         EXPECT_EQ(Says(boxes, "ITZEL's saved adventure could not be matched"), c.held) << boxes;
+        EXPECT_EQ(game.App()->HasResumeSave(0), c.held);
         if (c.held) {
             ASSERT_TRUE(stage_play::ContinueTheAdventure(game));
             boxes = Boxes(game);
@@ -139,16 +137,16 @@ TEST(PlayersSaves, EverySavedScreenIsHeldAsABoardIs)
     }
 }
 
-// ITZEL, in use, and TONAL each hold a door's screen their stage does not lead to: the start says
-// ITZEL's; TONAL, put in use through the players dialog, is judged then and hears of TONAL's.
+// ITZEL, in use, and TONAL each hold a door's screen beside the first stage, where it cannot show: the
+// start says ITZEL's; TONAL, put in use through the players dialog, is judged then and hears of TONAL's.
 TEST(PlayersSaves, APlayerPutInUseIsJudgedAsTheStartJudgesOne)
 {
     FlowFolder folder;
     ASSERT_TRUE(LayFile(folder.Path(), "global.opt", ProfileBytes("ITZEL", [](ProfileStore& store) {
         store.SetPlayerName(store.AddPlayer(), String("TONAL"));
-        store.GetPlayer(0)->progress[0].stage = 3;
+        store.GetPlayer(0)->progress[0].stage = 1;
         store.GetPlayer(1)->id = 1;
-        store.GetPlayer(1)->progress[0].stage = 4;
+        store.GetPlayer(1)->progress[0].stage = 1;
     })));
     const std::vector<int32_t> door(StageCompleteScreen::kRecordBytes / 4);
     ASSERT_TRUE(LayFile(folder.Path(), "saveresume.dat",

@@ -30,6 +30,7 @@
 #include "platform/null/test_hooks.h"
 #include "scripted_game.h"
 #include "stage_play.h"
+#include "support/resume_store_seam.h"
 
 namespace {
 
@@ -189,23 +190,28 @@ int OfferedScore(ScriptedGame& game)
     return last == std::string::npos ? -1 : stage_play::ShownNumber(offer.substr(last + 1));
 }
 
-// From the menu, Continue on the adventure: a saved board comes back under "Ready?", a level
-// the profile has moved past starts afresh. The score the dialog offered goes to `offered`.
-void ContinueAdventure(ScriptedGame& game, int* offered = nullptr)
+// From the menu, Continue on the mode: a saved board comes back under "Ready?", a level the
+// profile has moved past starts afresh. The score the dialog offered goes to `offered`.
+void ContinueMode(ScriptedGame& game, int mode, int* offered = nullptr)
 {
-    ASSERT_TRUE(game.TapWidget("btn_sm_adventure"));
-    ASSERT_TRUE(game.WaitUntil([&] { return game.Shows("btn_continue_adventure"); }, 300))
-        << "no Continue offered";
+    ASSERT_TRUE(game.TapWidget(mode == 0 ? "btn_sm_adventure" : "btn_sm_gauntlet"));
+    const char* button = mode == 0 ? "btn_continue_adventure" : "btn_continue_gauntlet";
+    ASSERT_TRUE(game.WaitUntil([&] { return game.Shows(button); }, 300)) << "no Continue offered";
     game.Wait(12);
     if (offered)
         *offered = OfferedScore(game);
-    ASSERT_TRUE(game.TapWidget("btn_continue_adventure"));
+    ASSERT_TRUE(game.TapWidget(button));
     ASSERT_TRUE(game.WaitUntil(
         [&] {
             GameplayScreen* board = BoardOf(game);
             return board && !board->IsScreenFading() && (game.Shows("btn_ready_go") || board->playState != kPlayStart);
         },
         600));
+}
+
+void ContinueAdventure(ScriptedGame& game, int* offered = nullptr)
+{
+    ContinueMode(game, 0, offered);
 }
 
 // Plays until the board has settled after at least `shots` more shots.
@@ -373,6 +379,7 @@ Standing StandingOf(const ScriptedGame& game)
 // A save cut short at call k, for every k of it: `act` starts it and `done` tells it finished.
 struct CutSave {
     std::string what;
+    int mode = 0;
     Standing before, after;
     // The points of the board the record holds: played on while the profile stands at its level.
     int recordScore = 0;
@@ -479,10 +486,24 @@ void StartOnKill(ScriptedGame& game, const CutSave& cut, const char* player)
         << standing << "; before the save " << cut.before << ", after it " << cut.after;
 }
 
-void ExpectNoneSetAside(const std::string& folder)
+std::string FileBytes(const fs::path& path)
 {
-    for (const auto& entry : fs::directory_iterator(folder))
-        EXPECT_NE(entry.path().extension(), ".bad") << entry.path().filename() << " was set aside";
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Nothing set aside; a board one stage behind its profile, the won stage's (or a new game's stopped
+// one stage below), is kept in a copy of the store as the kill left it, byte for byte, and only that.
+void ExpectNoneSetAside(const std::string& folder, const std::map<std::string, std::string>& laid = {})
+{
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".bad")
+            continue;
+        const auto store = laid.find("saveresume.dat");
+        const bool boardKept = entry.path().filename() == "saveresume.dat.bad" && store != laid.end() &&
+                               FileBytes(entry.path()) == store->second;
+        EXPECT_TRUE(boardKept) << entry.path().filename() << " was set aside";
+    }
 }
 
 void CheckComesBack(const FlowSize& size, const CutSave& cut, const std::string& calls,
@@ -498,7 +519,7 @@ void CheckComesBack(const FlowSize& size, const CutSave& cut, const std::string&
         return;
     const Standing standing = StandingOf(game);
     int offered = -1;
-    ContinueAdventure(game, &offered);
+    ContinueMode(game, cut.mode, &offered);
     const Seen seen = SeenOf(game);
     // The board is the profile's level, never one already won: the saved one before the save,
     // a fresh one after it.
@@ -507,7 +528,7 @@ void CheckComesBack(const FlowSize& size, const CutSave& cut, const std::string&
     EXPECT_EQ(seen.lives, standing.lives);
     EXPECT_EQ(offered, seen.score) << "the Continue dialog's score is not the one played on";
     EXPECT_EQ(game.Quit(), 0);
-    ExpectNoneSetAside(folder.Path());
+    ExpectNoneSetAside(folder.Path(), files);
 }
 
 TEST_P(Resume, KilledInTheMiddleOfASaveComesBackWhole)
@@ -580,6 +601,49 @@ TEST_P(Resume, KilledInTheMiddleOfASaveComesBackWhole)
         }
         std::cout << "\n";
     }
+}
+
+// A gauntlet level won in practice: its points and rank reach global.opt before the next board is
+// saved, so a kill at any call comes back to the won level's board (global.opt not yet written), to
+// the level reached afresh (the won board one level behind, kept in a copy), or to the next board;
+// the won level's points are never lost once written, nor counted twice.
+TEST(ResumeGauntlet, KilledInTheSavesOfAWonLevelKeepsItsPoints)
+{
+    const FlowSize size = kFlowSizes.back();
+    FlowFolder folder;
+    CutSave won;
+    won.what = "the saves after a won gauntlet level";
+    won.mode = 1;
+    {
+        ScriptedGame game(size.width, size.height, folder.Path());
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(game.ReachMenu(kPlayer));
+        game.Profiles()->skipHelp = true;
+        ASSERT_TRUE(game.TapWidget("btn_sm_gauntlet"));
+        ASSERT_TRUE(game.WaitUntil([&] { return game.CanTap("chk_gaunt_switch"); }, 600));
+        ASSERT_TRUE(game.TapWidget("chk_gaunt_switch"));
+        ASSERT_TRUE(game.TapWidget("btn_gaunt_play"));
+        ASSERT_TRUE(game.WaitUntil([&] { return NewBoardOf(game, 1) && BoardOf(game)->playState == kPlayPlaying; }, 3000));
+        WinnerBot winner(3);
+        ASSERT_TRUE(PlayUntil(
+            game, winner, [&] { return game.Shows("btn_stats_ok") && !BoardOf(game)->IsScreenFading(); }, 20000));
+        game.Wait(12);
+        won.before = StandingOf(game);
+        won.after = Standing{2, won.before.score + BoardOf(game)->levelScore, won.before.lives};
+        auto pressOk = [&] { game.TapWidget("btn_stats_ok"); };
+        auto levelTwo = [&] { return NewBoardOf(game, 2); };
+        CutEverywhere(game, won, pressOk, levelTwo);
+        pressOk();
+        ASSERT_TRUE(game.WaitUntil(levelTwo, 1500));
+        EXPECT_EQ(StandingOf(game), won.after);
+        EXPECT_EQ(game.Quit(), 0);
+    }
+    std::cout << won.what << " (" << won.calls << " calls), started on the kills at calls";
+    for (const auto& [calls, files] : DistinctStates(won)) {
+        std::cout << " " << calls;
+        CheckComesBack(size, won, calls, *files);
+    }
+    std::cout << "\n";
 }
 
 // ---- killed in the saves of the won adventure: its last door, its last temple, its end ----
@@ -695,7 +759,7 @@ void CheckFinishes(const FlowSize& size, const WonCut& won, const std::string& c
     EXPECT_TRUE(temple || !won.showsTemple) << "the temple's screen was skipped";
     EXPECT_EQ(TimesInTable(game, wonScore), 1) << "the won score, " << wonScore << ", in the table";
     EXPECT_EQ(game.Quit(), 0);
-    ExpectNoneSetAside(folder.Path());
+    ExpectNoneSetAside(folder.Path(), files);
 }
 
 TEST_P(Resume, KilledInTheSavesOfTheWonAdventureSkipsNothingAndPaysOnce)
@@ -803,7 +867,7 @@ void StartsInSilence(const FlowSize& size, const FirstBoard& step, const std::st
     ASSERT_TRUE(game.ReachMenu("NOBODY"));
     EXPECT_TRUE(game.AnswerMessageBoxes().empty()) << "said at the start";
     int32_t keys[kMaxRecords];
-    const int count = game.App()->GetResumeStore()->ReadIds(keys, kMaxRecords);
+    const int count = ResumeStoreSeam::Of(*game.App())->ReadIds(keys, kMaxRecords);
     ProfileStore* profiles = game.Profiles();
     for (int i = 0; i < count; ++i) {
         bool owned = false;

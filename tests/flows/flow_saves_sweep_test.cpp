@@ -359,24 +359,37 @@ const PlayerRead* OwnerOf(const Seen& seen, int32_t key)
     return nullptr;
 }
 
-// A door's or a temple's screen stands while the adventure waits at the first stage of a door (or
-// past the last); the end screen while the adventure is won, or back at stage 0 once finished.
+// A door's screen names the door of the stage before the one its player reached, so it shows at stages
+// 2 to 77; a temple's and the end screen at 0 to 77, global.opt standing at any stage behind them after
+// a stop. (The won adventure's last temple beside stage 0 is its OK's leftover, or the won game itself
+// where its score never reached the table: OtherStage tells.)
 bool ScreenFits(int32_t screen, const PlayerRead& player)
 {
     const int32_t stage = player.stage[0];
-    if (screen == kScreenIdEnd)
-        return stage == kAdventureWonStage || (stage == 0 && player.finished);
-    if (screen != kScreenIdStageComplete && screen != kScreenIdTempleComplete)
-        return true;
-    return stage > 1 && (Adventure::IsFirstStageOfDoor(stage) || stage == kAdventureWonStage);
+    if (screen == kScreenIdStageComplete)
+        return stage >= 2 && stage <= kAdventureWonStage;
+    if (screen == kScreenIdTempleComplete || screen == kScreenIdEnd)
+        return stage >= 0 && stage <= kAdventureWonStage;
+    return true;
+}
+
+// A board of the mode at a level its player's stage neither is nor follows by one, or a gauntlet's
+// beside one never begun: played from its own level, the stage moved to it, with a word and copies.
+bool BoardElsewhere(int mode, int32_t level, const PlayerRead& player)
+{
+    const int32_t stage = player.stage[mode];
+    if (mode == 1)
+        return level >= 1 && (stage < 1 || level < stage - 1);
+    return level >= 1 && level <= kAdventureStageCount && level != stage &&
+           !(level == stage - 1 && stage >= 2 && stage <= kAdventureWonStage);
 }
 
 // What the laid store holds that the game must say, by the players as the start read them.
 struct Shape {
     std::set<int32_t> sharedKeys;  // keys two records or more lie under
     bool unowned = false;          // a record under no player's key
-    bool unfitScreen = false;      // a door's, temple's or end screen's record its player's stage does not fit
-    bool boardAhead = false;       // the adventure board of the player in use stands past the player's stage
+    bool unfitScreen = false;      // a door's, temple's or end screen's record its player's stage cannot show
+    bool boardElsewhere = false;   // a board of the player in use at another stage than theirs
     bool onlyUnowned = false;      // every other record lies under its player's key as saved
 };
 
@@ -402,12 +415,14 @@ Shape ShapeOf(const Laid& laid, const Seen& seen)
         if (!owner)
             continue;
         asSaved = asSaved && std::find(good.begin(), good.end(), record) != good.end();
-        if (under[record.key] > 1 || (record.key & 1) || record.name != ResumeRecordName(0))
+        const int mode = record.key & 1;
+        if (under[record.key] > 1 || record.name != ResumeRecordName(mode))
             continue;
         const int32_t screen = Word(record.data, 0), level = Word(record.data, 4);
-        shape.unfitScreen = shape.unfitScreen || !ScreenFits(screen, *owner);
-        shape.boardAhead = shape.boardAhead || (owner == inUse && screen == kScreenIdGameplay && owner->stage[0] >= 1 &&
-                                                owner->stage[0] < level && level <= kAdventureStageCount);
+        shape.boardElsewhere = shape.boardElsewhere ||
+                               (owner == inUse && screen == kScreenIdGameplay && BoardElsewhere(mode, level, *owner));
+        if (mode == 0)
+            shape.unfitScreen = shape.unfitScreen || !ScreenFits(screen, *owner);
     }
     shape.onlyUnowned = shape.unowned && shape.sharedKeys.empty() && asSaved;
     return shape;
@@ -513,8 +528,10 @@ Verdict Judged(const Laid& laid, const Seen& seen)
         back[mode] = saved.screen == kScreenIdGameplay ? own || passed : m.screen == saved.screen;
     }
     const bool recordsKept = RecordsKept(laid, seen, shape, back);
-    const bool aheadPlayed = seen.mode[0].screen == kScreenIdGameplay &&
-                             (!seen.mode[0].fresh || BoardOwner(laid, seen.mode[0].frames).first >= 0);
+    bool elsewherePlayed = false;
+    for (const ModeSeen& m : seen.mode)
+        elsewherePlayed = elsewherePlayed || (m.screen == kScreenIdGameplay &&
+                                              (!m.fresh || BoardOwner(laid, m.frames).first >= 0));
     const bool storeCopied = !seen.copies[1].empty();
     std::vector<std::string> faults;
     const std::pair<bool, const char*> checks[] = {
@@ -528,24 +545,25 @@ Verdict Judged(const Laid& laid, const Seen& seen)
         {shape.unowned && !told, "a saved game under no player's key passed over in silence"},
         {seen.laterStarted && !seen.later.empty(), "said again at a later start"},
         {shape.unfitScreen && !told, "a screen's record its player no longer fits taken in silence"},
-        {shape.boardAhead && !aheadPlayed, "the board ahead of its player's stage not played"},
-        {shape.boardAhead && aheadPlayed && !(told && storeCopied), "the board ahead played without a word or a copy"}};
+        {shape.boardElsewhere && !elsewherePlayed, "the board at another stage than its player's not played"},
+        {shape.boardElsewhere && elsewherePlayed && !(told && storeCopied),
+         "the board at another stage played without a word or a copy"}};
     for (const auto& [fault, what] : checks)
         if (fault)
             faults.push_back(what);
     const bool optionsCopied = std::find(seen.copies[0].begin(), seen.copies[0].end(), laid.harmed.options) !=
                                seen.copies[0].end();
-    // The stage a board ahead of it raises moves with the run.
-    const std::string raised = PlayerFieldName(seen.player, "adventure's stage");
+    // The stage a board at another stage moves goes with the run.
     bool playersKept = true;
     for (const std::string& moved : KeysMoved(laid.harmed.options, seen.options))
         playersKept = playersKept && (std::find(expected.runMoves.begin(), expected.runMoves.end(), moved) !=
                                           expected.runMoves.end() ||
-                                      (shape.boardAhead && moved == raised));
+                                      (shape.boardElsewhere && (moved == PlayerFieldName(seen.player, "adventure's stage") ||
+                                                                moved == PlayerFieldName(seen.player, "gauntlet's stage"))));
     if (faults.empty()) {
         if (back[0] && back[1])
             return {true, !any                ? "another player's game, with no saved game of theirs"
-                          : shape.boardAhead ? "a board ahead of its stage played from its level"
+                          : shape.boardElsewhere ? "a board at another stage played from its level"
                           : leftBehind       ? "a stage past its board played"
                                              : "the saved games back"};
         if (told && optionsCopied)

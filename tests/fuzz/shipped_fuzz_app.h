@@ -65,6 +65,11 @@ public:
             quakePositions_[i] = quakeSpeeds_[i] = FixedVec2();
         volumePreviewCountdown_ = 0;
         screenUnmade_ = helpBeforePlay_ = false;
+        // What the saves' judgement learned of the last input's run.
+        unowned_ = UnownedSaves();
+        takingOutCount_ = ownKeyCount_ = 0;
+        firstRunSaves_ = false;
+        judgedPlayer_ = judgedPlayerId_ = -1;
         SetFrameRate(33, true, false);
         fullRedraw_ = true;
         pointerDown_ = early_ = exitPressedState_ = quitRequested_ = false;

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Starts the real program, headless, on save folders the scripted player made by play (kept in
-tests/data/saves) and on copies with one byte of a key, an id or a stage changed, and checks what a
-start does with each: what it says on stderr, and what becomes of the files.
-   saves_folders.py <kelo> <saves folder>
+tests/data/saves), on folders as a stop leaves them where global.opt is written at the close only
+(tests/data/stopped_folders), and on copies with one byte of a key, an id or a stage changed, and
+checks what a start does with each: what it says on stderr, and what becomes of the files.
+   saves_folders.py <kelo> <test data folder>
  - every kept folder starts in silence and keeps its saved games byte for byte;
+ - every stopped folder starts twice in silence, its saved games as they were;
  - two saved games under one key (YAXUN's adventure key 4 moved onto TONAL's 2) are said at every
    start, naming that key's player, and neither file changes;
  - a board further on than its player's stage (ITZEL's adventure stage lowered below her board) is
    said by nobody at the start;
- - a door's screen its player's stage no longer leads to (ITZEL's stage 6 lowered to 5) is said;
+ - a door's screen beside a stage it cannot be shown at (ITZEL's stage 6 lowered to 1) is said;
  - saved games under no player's key (YAXUN's id changed) are said once: a copy of the store keeps
    them byte for byte, they leave the store, and the next start is silent."""
 import os
@@ -56,13 +58,14 @@ def read(folder, name):
 
 
 def main():
-    kelo, kept = os.path.abspath(sys.argv[1]), sys.argv[2]
+    kelo, data = os.path.abspath(sys.argv[1]), sys.argv[2]
+    kept, stopped = os.path.join(data, "saves"), os.path.join(data, "stopped_folders")
     work = tempfile.mkdtemp(prefix="kelo_saves_")
     failures = []
 
-    def lay(name, profile, options=None, store=None):
+    def lay(name, profile, options=None, store=None, source=kept):
         folder = os.path.join(work, name)
-        shutil.copytree(os.path.join(kept, profile), folder)
+        shutil.copytree(os.path.join(source, profile), folder)
         if options is not None:
             open(os.path.join(folder, "global.opt"), "wb").write(options)
         if store is not None:
@@ -80,6 +83,14 @@ def main():
         said = start(kelo, folder)
         expect(f"{profile} starts in silence", said == "", said)
         expect(f"{profile} keeps its saved games", read(folder, "saveresume.dat") == store)
+
+    for name in sorted(os.listdir(stopped)):
+        folder = lay("stopped_" + name, name, source=stopped)
+        store = read(folder, "saveresume.dat")
+        for turn in ("first", "second"):
+            said = start(kelo, folder)
+            expect(f"{name} starts in silence the {turn} time", said == "", said)
+        expect(f"{name} keeps its saved games", read(folder, "saveresume.dat") == store)
 
     three = "three_players_with_both_modes"
     options = read(os.path.join(kept, three), "global.opt")
@@ -102,9 +113,9 @@ def main():
 
     temple = "temple_and_door_screens"
     temple_options = read(os.path.join(kept, temple), "global.opt")
-    folder = lay("door_not_led_to", temple, options=put_word(temple_options, stage, 5))
+    folder = lay("door_not_shown", temple, options=put_word(temple_options, stage, 1))
     said = start(kelo, folder)
-    expect("a door's screen its stage no longer leads to is said",
+    expect("a door's screen beside a stage it cannot be shown at is said",
            "ITZEL's saved adventure could not be matched" in said, said)
 
     folder = lay("no_players_key", three, options=put_word(options, SLOTS_AT + 2 * SLOT_BYTES + ID_IN_SLOT, 40))

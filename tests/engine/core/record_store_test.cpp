@@ -266,6 +266,23 @@ TEST_F(Store, AFailedRewriteKeepsTheOldFile)
     EXPECT_FALSE(holder.WriteRecord(2, &second.file, "b"));
 }
 
+// A copy already kept that holds the file as it is serves again: a run cut short after its copy and
+// before it used it leaves no second one for the next run to make.
+TEST_F(Store, ACopyHoldingTheSameBytesServesAgain)
+{
+    WriteHostFile(folder.Host("saveresume.dat"), Bytes{1, 2, 3});
+    char kept[MAX_PATH];
+    ASSERT_TRUE(CopyAside(Path().c_str(), kept, sizeof kept).ok());
+    const std::string first = kept;
+    ASSERT_TRUE(CopyAside(Path().c_str(), kept, sizeof kept).ok());
+    EXPECT_EQ(kept, first);
+    EXPECT_FALSE(HostFileExists(folder.Host("saveresume.dat.bad1")));
+    WriteHostFile(folder.Host("saveresume.dat"), Bytes{1, 2, 4});
+    ASSERT_TRUE(CopyAside(Path().c_str(), kept, sizeof kept).ok());
+    EXPECT_NE(kept, first);
+    EXPECT_TRUE(HostFileExists(folder.Host("saveresume.dat.bad1")));
+}
+
 TEST_F(Store, AFileThatWillNotOpenIsKeptAsBad)
 {
     SaveFileHolder holder(&app);

@@ -7,6 +7,7 @@
 #include "game/tables/progression.h"
 #include "platform/null/test_hooks.h"
 #include "screen_test_app.h"
+#include "support/resume_store_seam.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ struct SwitchFixture : ::testing::Test {
         const SavedScreen* screen = FindSavedScreen(id);
         for (int32_t at = 0; at < (screen && screen->bytes >= 0 ? screen->bytes : 4); at += 4)
             stream.WriteInt32(0);
-        ASSERT_TRUE(app.GetResumeStore()->WriteRecord(key, &stream, "raw"));
+        ASSERT_TRUE(ResumeStoreSeam::Of(app)->WriteRecord(key, &stream, "raw"));
     }
     ScreenTestApp app;
 };
@@ -279,6 +280,7 @@ TEST_F(SwitchFixture, AContinueThatCannotBePlayedBackGoesOnAsItsBoxSays)
 {
     app.roots[kSlotGauntletMap] = "root_second";
     app.roots[kSlotAdventureMap] = "root_second";
+    app.roots[kSlotTempleComplete] = "root_second";
     PlayerRecord& player = app.MakePlayer(3, 0);
     const struct {
         int mode, stage;
@@ -287,7 +289,9 @@ TEST_F(SwitchFixture, AContinueThatCannotBePlayedBackGoesOnAsItsBoxSays)
     } cases[] = {{1, 0, "the gauntlet goes on from its map.", kSlotGauntletMap},
                  {0, 1, "the adventure goes on from its map, at the stage reached.", kSlotAdventureMap},
                  {0, 6, "the adventure goes on from its map, at the stage reached.", kSlotAdventureMap},
-                 {0, kAdventureWonStage, "you are back at the menu, where a new adventure can be begun.", kSlotStartMenu},
+                 {0, 30, "the adventure goes on from the stage reached.", kSlotHelp},
+                 {0, kAdventureWonStage, "the won adventure goes on to its statistics, where its score is entered.",
+                  kSlotTempleComplete},
                  {0, 0, "you are back at the menu, where a new adventure can be begun.", kSlotStartMenu}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " at " + std::to_string(c.stage));

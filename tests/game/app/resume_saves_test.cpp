@@ -4,9 +4,12 @@
 
 #include <initializer_list>
 
+#include "engine/core/message_box.h"
 #include "engine/core/pack_memory_file.h"
 #include "game/screens/stage_complete_screen.h"
+#include "platform/null/test_hooks.h"
 #include "screen_test_app.h"
+#include "support/resume_store_seam.h"
 
 namespace {
 
@@ -29,7 +32,7 @@ struct ResumeFixture : ::testing::Test {
     std::vector<int32_t> Record(int key)
     {
         std::vector<int32_t> words;
-        PackMemoryFile* stream = app.GetResumeStore()->ReadRecord(key);
+        PackMemoryFile* stream = ResumeStoreSeam::Of(app)->ReadRecord(key);
         int32_t word = 0;
         while (stream && stream->ReadInt32(&word) == 4)
             words.push_back(word);
@@ -42,7 +45,7 @@ struct ResumeFixture : ::testing::Test {
         ASSERT_TRUE(stream.Allocate(64));
         for (int32_t word : words)
             stream.WriteInt32(word);
-        ASSERT_TRUE(app.GetResumeStore()->WriteRecord(key, &stream, "raw"));
+        ASSERT_TRUE(ResumeStoreSeam::Of(app)->WriteRecord(key, &stream, "raw"));
     }
     ScreenTestApp app;
     PlayerRecord& player = app.MakePlayer(3, 0);
@@ -107,7 +110,7 @@ TEST_F(ResumeFixture, FailedWritesKeepTheOldRecord)
 
     // A store whose folder is a plain file cannot be written.
     ASSERT_TRUE(WriteHostFile(app.Host("plain"), "x", 1));
-    app.GetResumeStore()->SetFile((app.Engine("plain") + "\\saveresume.dat").c_str(), nullptr);
+    ResumeStoreSeam::Of(app)->SetFile((app.Engine("plain") + "\\saveresume.dat").c_str(), nullptr);
     end->state = 3;
     EXPECT_FALSE(app.WriteResumeRecord(0));
 }
@@ -221,6 +224,25 @@ TEST_F(ResumeFixture, NewPlayerNeverInheritsAnOldGame)
     app.DeletePlayer(0);
     EXPECT_TRUE(Record(6).empty());
     EXPECT_TRUE(Record(7).empty());
+}
+
+// A record said to be taken out leaves the store only once its box has been shown: a run cut short
+// before leaves it there, to be said again, and the copy kept for it serves that next time.
+TEST_F(ResumeFixture, ARecordLeavesTheStoreOnlyOnceItsBoxIsShown)
+{
+    WriteRaw(20, {1, 4});
+    const std::string laid = fixtures::ReadFile(app.Host("saveresume.dat"));
+    nullbackend::ClearMessageBoxes();
+    HoldMessageBoxes(true);
+    app.MatchSavesToPlayers(false);
+    EXPECT_TRUE(nullbackend::MessageBoxes().empty());
+    EXPECT_EQ(Record(20), (std::vector<int32_t>{1, 4})) << "taken out before its box";
+    EXPECT_FALSE(app.HasResumeSave(0));
+    ShowHeldMessageBoxes(true);
+    HoldMessageBoxes(false);
+    ASSERT_EQ(nullbackend::MessageBoxes().size(), 1u);
+    EXPECT_TRUE(Record(20).empty());
+    EXPECT_EQ(fixtures::ReadFile(app.Host("saveresume.dat.bad")), laid);
 }
 
 TEST_F(ResumeFixture, NewGameResetsTheModesProgress)

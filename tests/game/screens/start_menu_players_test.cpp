@@ -9,6 +9,7 @@
 #include "game/screens/players_dialog.h"
 #include "game/screens/start_menu_screen.h"
 #include "players_test_app.h"
+#include "support/resume_store_seam.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST(MenuPlayers, RemovingThePlayerRefreshesTheOpenListAndLeavesNoSavedGame)
     PackMemoryFile record;
     ASSERT_TRUE(record.Allocate(4));
     record.WriteInt32(kScreenIdEnd);
-    ASSERT_TRUE(app.GetResumeStore()->WriteRecord(GameApp::ResumeKey(id, 0), &record, "raw"));
+    ASSERT_TRUE(ResumeStoreSeam::Of(app)->WriteRecord(GameApp::ResumeKey(id, 0), &record, "raw"));
     ASSERT_TRUE(app.HasResumeSave(0));
 
     StartMenuScreen* menu = app.ShowMenu();

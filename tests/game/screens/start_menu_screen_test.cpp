@@ -14,6 +14,7 @@
 #include "game/app/game_keys.h"
 #include "game/screens/start_menu_button.h"
 #include "platform/null/window_hooks.h"
+#include "support/resume_store_seam.h"
 #include "tests/game/app/screen_test_app.h"
 
 namespace {
@@ -139,7 +140,7 @@ void WriteLevelRecord(MenuApp& app, int mode, int32_t id, int32_t runningScore, 
     stream.WriteInt32(id);
     stream.WriteInt32(level);
     stream.WriteInt32(runningScore);
-    ASSERT_TRUE(app.GetResumeStore()->WriteRecord(GameApp::ResumeKey(app.Profiles().CurrentPlayer()->id, mode),
+    ASSERT_TRUE(ResumeStoreSeam::Of(app)->WriteRecord(GameApp::ResumeKey(app.Profiles().CurrentPlayer()->id, mode),
                                                   &stream, "raw"));
 }
 
@@ -381,7 +382,7 @@ TEST(StartMenuScreen, TheGauntletContinueTextShowsLevelRankMapAndScore)
     ASSERT_NE(held, nullptr);
     EXPECT_TRUE(held->IsVisible());
     EXPECT_FALSE(app.Find<TextMultiWidget>("txt_continue_2")->IsVisible());
-    ASSERT_TRUE(app.GetResumeStore()->DeleteRecord(GameApp::ResumeKey(5, 1)));
+    ASSERT_TRUE(ResumeStoreSeam::Of(app)->DeleteRecord(GameApp::ResumeKey(5, 1)));
     ASSERT_NE(app.RestingMenu(), nullptr);
     app.Menu()->RunActionFromFile("keloui.txt", "acn_confirm_gauntlet");
     text = app.Find<TextMultiWidget>("txt_continue_2");

@@ -101,10 +101,12 @@ auto PlaysTheBoardAt(int32_t level, const char* says)
         EXPECT_EQ(game.Player()->progress[mode].stage, level);
         EXPECT_NE(said.find(says), std::string::npos) << said;
         EXPECT_NE(said.find("are kept in the folder"), std::string::npos) << said;
-        for (const char* file : kFiles)
-            if (fs::exists(path + "/" + file + std::string(".laid")))
+        for (const char* file : kFiles) {
+            if (fs::exists(path + "/" + file + std::string(".laid"))) {
                 EXPECT_TRUE(ReadHostFile(path + "/" + file + ".bad") == ReadHostFile(path + "/" + file + ".laid"))
                     << file << " kept as it was";
+            }
+        }
     };
 }
 
@@ -197,8 +199,9 @@ std::vector<std::string> KeptFiles(const Folder& folder)
     if (write && std::strcmp(write, "1") == 0) {
         fs::remove_all(kept);
         fs::create_directories(kept);
-        if (folder.profile)
+        if (folder.profile) {
             EXPECT_TRUE(LayFile(kept, kFiles[0], ProfileBytes("ITZEL", folder.profile)));
+        }
         EXPECT_TRUE(LayFile(kept, kFiles[1], ResumeStoreBytes(folder.records())));
     }
     std::vector<std::string> files;
@@ -232,8 +235,9 @@ TEST(StoppedFolders, EachStartsTwiceInSilenceAndGoesOnWhereItsSavesLead)
             EXPECT_EQ(game.Quit(), 0);
             EXPECT_EQ(Said(game), "") << "start " << start + 1;
             EXPECT_TRUE(folder.Read(kFiles[1]) == kept[1]) << "saveresume.dat changed by start " << start + 1;
-            if (!kept[0].empty())
+            if (!kept[0].empty()) {
                 EXPECT_TRUE(folder.Read(kFiles[0]) == kept[0]) << "global.opt changed by start " << start + 1;
+            }
         }
         ScriptedGame game(size.width, size.height, folder.Path());
         game.KeepNoRecords();

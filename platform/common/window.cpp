@@ -141,6 +141,14 @@ std::string InstanceLockPath(const char* className)
 // held, and checks that it names the holder.
 void WriteInstanceRecord(const std::string& path, int fd, const platform_internal::WindowPlace& place)
 {
+    // A file with other links is another's too (a backup made by hard links): never written through.
+    struct stat own{};
+    if (fstat(fd, &own) != 0 || own.st_nlink > 1) {
+        platform_internal::Warn("%s has other links, so it is not written; a second start cannot bring this window "
+                                "forward",
+                                path.c_str());
+        return;
+    }
     platform_internal::InstanceRecord record;
     record.pid = static_cast<long>(getpid());
     record.place = place;
@@ -254,6 +262,14 @@ HWND SearchThroughLock(const std::string& path, bool* replaced)
         // there: a lock keeps others out only while the name still names the file locked.
         struct stat named{};
         if (lstat(path.c_str(), &named) != 0 || named.st_dev != standing.st_dev || named.st_ino != standing.st_ino) {
+            close(fd);
+            *replaced = true;
+            return nullptr;
+        }
+        // Other links (a backup made by hard links keeps the lock file too): no run holds it, so the
+        // name is let go while the lock keeps other starts out, and taken again on a file of its own;
+        // a start that locks the old file meanwhile finds it no longer at the name.
+        if (named.st_nlink > 1 && unlink(path.c_str()) == 0) {
             close(fd);
             *replaced = true;
             return nullptr;

@@ -1,5 +1,6 @@
 #include "platform/sdl/box_backdrop.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -17,7 +18,9 @@ namespace {
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0xFF00, kBlue = 0xFF;
 
 // The picture into a pixmap the window's depth, the pixels as XRGB8888 words are; none for a visual
-// laid out otherwise.
+// laid out otherwise. The server tiles a background, so a window made larger while the box waits
+// would show the picture again right and below: the pixmap is as large as the screen (or the window,
+// where that is larger), the picture at its corner and the rest black, as the bands around it are.
 Pixmap PictureFor(const XlibCalls& x, Display* display, Window window, const XWindowAttributes& shape)
 {
     const Visual* visual = shape.visual;
@@ -48,9 +51,14 @@ Pixmap PictureFor(const XlibCalls& x, Display* display, Window window, const XWi
     image.blue_mask = kBlue;
     if (!x.initImage(&image))
         return None;
-    Pixmap picture = x.createPixmap(display, window, static_cast<unsigned>(shape.width),
-                                    static_cast<unsigned>(shape.height), static_cast<unsigned>(shape.depth));
-    GC gc = x.createGC(display, picture, 0, nullptr);
+    const int width = std::max(shape.width, shape.screen ? WidthOfScreen(shape.screen) : 0);
+    const int height = std::max(shape.height, shape.screen ? HeightOfScreen(shape.screen) : 0);
+    Pixmap picture = x.createPixmap(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                    static_cast<unsigned>(shape.depth));
+    XGCValues black{};
+    black.foreground = shape.depth == 32 ? 0xFF000000u : 0;
+    GC gc = x.createGC(display, picture, GCForeground, &black);
+    x.fillRectangle(display, picture, gc, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
     x.putImage(display, picture, gc, &image, 0, 0, 0, 0, static_cast<unsigned>(shape.width),
                static_cast<unsigned>(shape.height));
     x.freeGC(display, gc);

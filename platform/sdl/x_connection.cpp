@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 
 #include <cstdio>
+#include <mutex>
 
 #include <SDL.h>
 
@@ -13,22 +14,6 @@
 
 namespace sdlbackend {
 namespace {
-
-// The handler found when ours was set, and the first error ours met.
-bool g_catching = false;
-XErrorHandler g_found = nullptr;
-char g_caught[200];
-
-int KeepXError(Display* display, XErrorEvent* error)
-{
-    if (!g_caught[0]) {
-        char text[120] = "";
-        Xlib()->getErrorText(display, error->error_code, text, sizeof text);
-        snprintf(g_caught, sizeof g_caught, "the X server refused request %d.%d: %s", error->request_code,
-                 error->minor_code, text);
-    }
-    return 0;
-}
 
 Display* WindowDisplay(SDL_Window* window)
 {
@@ -71,15 +56,51 @@ bool DisplayOverNetwork(SDL_Window* window)
     return display && IsNetworkSocket(ConnectionNumber(display));
 }
 
+// The catchers living, innermost first; Xlib's handler is the process's, so the chain is too.
+struct XErrorChain {
+    static inline std::mutex lock;
+    static inline XErrorsCaught* innermost = nullptr;
+
+    static XErrorHandler Found(const XErrorsCaught& catcher) { return reinterpret_cast<XErrorHandler>(catcher.found_); }
+
+    static int Keep(Display* display, XErrorEvent* error)
+    {
+        XErrorHandler pass = nullptr;
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            for (XErrorsCaught* catcher = innermost; catcher; catcher = catcher->outer_) {
+                if (catcher->display_ == display) {
+                    if (!catcher->caught_[0]) {
+                        char text[120] = "";
+                        Xlib()->getErrorText(display, error->error_code, text, sizeof text);
+                        snprintf(catcher->caught_, sizeof catcher->caught_, "the X server refused request %d.%d: %s",
+                                 error->request_code, error->minor_code, text);
+                    }
+                    return 0;
+                }
+                // Another's handler set between two catchers takes what neither catches, as it would have.
+                if (Found(*catcher) != Keep) {
+                    pass = Found(*catcher);
+                    break;
+                }
+            }
+        }
+        return pass ? pass(display, error) : 0;
+    }
+};
+
 XErrorsCaught::XErrorsCaught(Display* display)
 {
-    // One at a time: the handler and what it keeps are the process's.
-    if (!display || g_catching || !Xlib())
+    if (!display || !Xlib())
         return;
-    g_caught[0] = 0;
+    // Errors of what was sent before are not this catcher's.
+    Xlib()->sync(display, False);
+    std::lock_guard<std::mutex> hold(XErrorChain::lock);
     display_ = display;
-    g_found = Xlib()->setErrorHandler(KeepXError);
-    g_catching = installed_ = true;
+    found_ = reinterpret_cast<void (*)()>(Xlib()->setErrorHandler(XErrorChain::Keep));
+    outer_ = XErrorChain::innermost;
+    XErrorChain::innermost = this;
+    installed_ = true;
 }
 
 XErrorsCaught::XErrorsCaught(SDL_Window* window) : XErrorsCaught(WindowDisplay(window)) {}
@@ -91,12 +112,24 @@ XErrorsCaught::~XErrorsCaught()
 
 const char* XErrorsCaught::Finish()
 {
-    if (installed_) {
-        Xlib()->sync(display_, False);
-        Xlib()->setErrorHandler(g_found);
-        g_found = nullptr;
-        g_catching = installed_ = false;
-        snprintf(caught_, sizeof caught_, "%s", g_caught);
+    if (!installed_)
+        return caught_;
+    Xlib()->sync(display_, False);
+    std::lock_guard<std::mutex> hold(XErrorChain::lock);
+    installed_ = false;
+    if (XErrorChain::innermost == this) {
+        XErrorChain::innermost = outer_;
+        Xlib()->setErrorHandler(XErrorChain::Found(*this));
+        return caught_;
+    }
+    // Ended before one made after it: that one hands on what this one found, and the handler stays.
+    XErrorsCaught* inner = XErrorChain::innermost;
+    while (inner && inner->outer_ != this)
+        inner = inner->outer_;
+    if (inner) {
+        inner->outer_ = outer_;
+        if (XErrorChain::Found(*inner) == XErrorChain::Keep)
+            inner->found_ = found_;
     }
     return caught_;
 }

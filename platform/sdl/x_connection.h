@@ -18,10 +18,12 @@ void SyncWithXServer(SDL_Window* window);
 // for a local server's Unix socket and for a desktop that is not X.
 bool DisplayOverNetwork(SDL_Window* window);
 
-// While one lives, an X error on the connection ends nothing: the first is kept. Xlib's default
+// While one lives, an X error of its own display ends nothing: the first is kept. Xlib's default
 // handler ends the process on any, and SDL sets its own only around some of its calls (it puts back
-// the one it found, so the two nest). One at a time: a second made while one lives catches nothing
-// and its errors go to the first.
+// the one it found, so the two nest). As SDL's: the errors of requests sent before it was made go
+// where they went before (it waits for them first), and an error of another display goes to the
+// handler found. Catchers nest: an error goes to the innermost of its display, and each that ends
+// hands on what it found.
 class XErrorsCaught {
 public:
     // A null display (a window not on X) catches nothing.
@@ -31,12 +33,18 @@ public:
     XErrorsCaught(const XErrorsCaught&) = delete;
     XErrorsCaught& operator=(const XErrorsCaught&) = delete;
     // Waits until the server has answered every request sent so far, as errors arrive late, and
-    // puts the handler it found back; the first error met in Xlib's words, empty when none.
+    // stops catching; the first error met in Xlib's words, empty when none.
     const char* Finish();
 
 private:
+    friend struct XErrorChain;
+
     Display* display_ = nullptr;
     bool installed_ = false;
+    // The handler set when this one came (Xlib's type, which its header alone can name), and the
+    // catcher that lived then.
+    void (*found_)() = nullptr;
+    XErrorsCaught* outer_ = nullptr;
     char caught_[200] = "";
 };
 

@@ -37,7 +37,7 @@ bool Load(XlibCalls* x)
            Find(library, &x->setInputFocus, "XSetInputFocus") & Find(library, &x->createPixmap, "XCreatePixmap") &
            Find(library, &x->freePixmap, "XFreePixmap") & Find(library, &x->createGC, "XCreateGC") &
            Find(library, &x->freeGC, "XFreeGC") & Find(library, &x->initImage, "XInitImage") &
-           Find(library, &x->putImage, "XPutImage") &
+           Find(library, &x->putImage, "XPutImage") & Find(library, &x->fillRectangle, "XFillRectangle") &
            Find(library, &x->setWindowBackgroundPixmap, "XSetWindowBackgroundPixmap") &
            Find(library, &x->queryExtension, "XQueryExtension");
 }

@@ -32,6 +32,7 @@ struct XlibCalls {
     int (*freeGC)(Display*, GC);
     Status (*initImage)(XImage*);
     int (*putImage)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int);
+    int (*fillRectangle)(Display*, Drawable, GC, int, int, unsigned int, unsigned int);
     int (*setWindowBackgroundPixmap)(Display*, Window, Pixmap);
     Bool (*queryExtension)(Display*, const char*, int*, int*, int*);
     // A request no Xlib call makes goes through XCB on the same connection; null where libX11-xcb

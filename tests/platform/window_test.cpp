@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@
 #include "platform/null/window_hooks.h"
 #include "platform/process.h"
 #include "platform/window.h"
+#include "tests/support/host_file.h"
 #include "tests/support/instance_lock.h"
 
 namespace {
@@ -481,6 +483,41 @@ TEST_F(WindowTest, ALockOnAFileNoLongerAtItsNameIsTakenAgain)
     nullbackend::WhenLockFileOpened(nullptr);
     for (int fd : others)
         close(fd);
+}
+
+// A lock file with a second link (a backup made by hard links): the start writes its record into a
+// file of its own at the name, and the other file keeps its bytes; one a run holds is that run.
+TEST_F(WindowTest, ALockFileWithOtherLinksIsNeverWrittenThrough)
+{
+    LockFolder folder;
+    char backup[] = "/tmp/kelo_backup_XXXXXX";
+    ASSERT_NE(mkdtemp(backup), nullptr);
+    const std::string lock = folder.LockPath("Linked_Class"), outside = std::string(backup) + "/linked.lock";
+    const std::string kept = "a backup's own bytes\n";
+    ASSERT_TRUE(WriteHostFile(outside, kept.data(), kept.size()));
+    ASSERT_EQ(link(outside.c_str(), lock.c_str()), 0);
+    auto text = [](const std::string& path) {
+        std::vector<uint8_t> bytes = ReadHostFile(path);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    int other = open(lock.c_str(), O_RDWR);
+    ASSERT_TRUE(other >= 0 && LockAsAnotherProgram(other));
+    EXPECT_NE(FindWindow("Linked_Class", "Linked"), nullptr) << "the run holding the linked file was not found";
+    close(other);
+
+    EXPECT_EQ(FindWindow("Linked_Class", "Linked"), nullptr);
+    EXPECT_FALSE(InstanceLockBlocked(nullptr, 0, nullptr, nullptr));
+    EXPECT_EQ(text(outside), kept) << "the start wrote through the link";
+    struct stat named{};
+    ASSERT_EQ(lstat(lock.c_str(), &named), 0);
+    EXPECT_EQ(named.st_nlink, 1u);
+    // First: a close of any of its files lets this process's lock go.
+    int later = open(lock.c_str(), O_RDWR);
+    ASSERT_GE(later, 0);
+    EXPECT_FALSE(LockAsAnotherProgram(later)) << "the file at the name is not the one locked";
+    close(later);
+    EXPECT_EQ(text(lock), "pid " + std::to_string(getpid()) + "\n");
+    std::filesystem::remove_all(backup);
 }
 
 // What the running instance writes in its lock is outside input to a later start: only a whole

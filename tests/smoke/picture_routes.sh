@@ -14,7 +14,7 @@ set -uo pipefail
 readback=$1 kelo=$2 look_dir=$3
 mkdir -p "$look_dir"
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
-ldconfig -p | grep -q 'libGLX_mesa\.so\.0' && ls /usr/lib/*/dri/swrast_dri.so >/dev/null 2>&1 ||
+ldconfig -p | grep 'libGLX_mesa\.so\.0' >/dev/null && ls /usr/lib/*/dri/swrast_dri.so >/dev/null 2>&1 ||
     { echo "Mesa's software GL is not installed"; exit 77; }
 work=$(mktemp -d /tmp/kelo_routes_XXXXXX)
 # shellcheck source=tests/smoke/play_window.sh

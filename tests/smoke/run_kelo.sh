@@ -7,7 +7,7 @@
 #   run_kelo.sh <kelo> play       played in a scaled window under Xvfb by X events (xdotool), its
 #                                 frames taken from the X server (skipped, code 77, without them)
 #   run_kelo.sh <kelo> links      headless, with links planted at every name a save writes and at
-#                                 the picture's
+#                                 the picture's, and the lock file a hard link to a file outside
 set -uo pipefail
 kelo=$(realpath -s "$1")  # absolute: some runs start in folders of their own
 mode=$2
@@ -297,10 +297,33 @@ headless)
 links)
     # A first run writes global.opt; the saves' temporaries are made afresh, never written through.
     plant_links "$work/save" "$work/outside" global.opt global.opt.tmp saveresume.dat saveresume.dat2 saveresume.dat.bad
+    # The lock file a second name of a file outside (a backup made by hard links): the start puts a
+    # file of its own at the name, and the other keeps its bytes.
+    printf 'kept as %s\n' Kelo_Window.lock >"$work/outside/Kelo_Window.lock"
+    ln "$work/outside/Kelo_Window.lock" "$work/save/Kelo_Window.lock"
     KELO_HEADLESS=1 KELO_FRAMES=30 KELO_SAVE_DIR="$work/save" timeout 60 "$kelo"
     code=$?
     [ $code -eq 0 ] || { echo "kelo ended with $code"; exit 1; }
-    check_links "$work/save" "$work/outside" global.opt || exit 1
+    [ "$(stat -c %h "$work/save/Kelo_Window.lock")" = 1 ] || { echo "the lock is still another file's"; exit 1; }
+    check_links "$work/save" "$work/outside" global.opt Kelo_Window.lock || exit 1
+    # Again, while the run that put its own file there goes on: a second start finds it running.
+    mkdir "$work/backup"
+    printf 'kept as a backup\n' >"$work/backup/Kelo_Window.lock"
+    rm "$work/save/Kelo_Window.lock"
+    ln "$work/backup/Kelo_Window.lock" "$work/save/Kelo_Window.lock"
+    KELO_HEADLESS=1 KELO_FRAMES=100000000 KELO_SAVE_DIR="$work/save" "$kelo" &
+    first=$!
+    trap 'kill $first 2>/dev/null; rm -rf "$work"' EXIT
+    for _ in $(seq 1 120); do grep -qx "pid $first" "$work/save/Kelo_Window.lock" 2>/dev/null && break; sleep 0.25; done
+    grep -qx "pid $first" "$work/save/Kelo_Window.lock" || { echo "the start wrote no pid line at the lock"; exit 1; }
+    KELO_HEADLESS=1 KELO_SAVE_DIR="$work/save" KELO_SHOT="$work/second.png" timeout 20 "$kelo" 2>"$work/second.txt"
+    code=$?
+    [ $code -eq 0 ] && [ ! -e "$work/second.png" ] && grep -q "already running" "$work/second.txt" ||
+        { echo "a second start beside the lock put in place ran ($code)"; exit 1; }
+    kill $first
+    wait $first 2>/dev/null
+    printf 'kept as a backup\n' | cmp -s - "$work/backup/Kelo_Window.lock" ||
+        { echo "the start wrote through the lock's link"; exit 1; }
     # A picture that cannot be put at a link to a device fails naming it, and the link stays.
     mkdir "$work/shots"
     ln -s /dev/full "$work/shots/full.png"

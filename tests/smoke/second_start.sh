@@ -4,7 +4,8 @@
 # above the window that covered it, with the input focus (its message box, if one is up, above it
 # with the focus, and no other program's window with it); under a window manager that takes
 # activation requests (openbox) it ends active or marked as wanting attention. A window held by its
-# box shows the game's last picture around the box, and takes none of the keys pressed meanwhile.
+# box shows the game's last picture around the box, once however it is made larger, and takes none
+# of the keys pressed meanwhile.
 # Where nothing can be brought forward (the running game on another display, or headless) the
 # second start says Kelo is already running in a box as well as on stderr. The end states are kept
 # as pictures in the look folder.
@@ -109,6 +110,30 @@ last_picture_around() {  # box held-dump run
         { echo "the game's window does not show its last picture around its box ($3)"; return 1; }
 }
 
+# The game's window moved to the screen's corner and made as large as the screen under its box: the
+# picture it held shows once, where it lay, and what the window gained right and below is black, as
+# the bands around the picture are, not the picture tiled again. Both frames go to the look folder.
+larger_under_the_box() {  # box
+    local x y w h screen_w screen_h
+    read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+    xdotool windowmove --sync "$window" 0 0
+    sleep 0.5
+    read -r x y w h < <(window_place "$window")
+    [ "$x" = 0 ] && [ "$y" = 0 ] && [ "$w" -lt "$screen_w" ] && [ "$h" -lt "$screen_h" ] ||
+        { echo "the game's window (${w}x$h at $x,$y) cannot be made larger on the screen"; return 1; }
+    keep_screen box_before_larger || return 1
+    cp "$work/now.xwd" "$work/moved.xwd"
+    xdotool windowsize --sync "$window" "$screen_w" "$screen_h"
+    sleep 0.5
+    keep_screen box_larger || return 1
+    # shellcheck disable=SC2046
+    look same "$work/moved.xwd" "$work/now.xwd" 0 0 "$w" "$h" $(window_place "$1") ||
+        { echo "the window made larger does not show the picture it held where it lay"; return 1; }
+    look plain "$work/now.xwd" 000000 "$w" 0 $((screen_w - w)) "$screen_h" &&
+        look plain "$work/now.xwd" 000000 0 "$h" "$w" $((screen_h - h)) ||
+        { echo "the window made larger shows more than black right of its picture or below"; return 1; }
+}
+
 # Bare, on a server with a second screen: the game holding a box (its options damaged), a window of
 # another program's dressed as that box (a dialog of the game's name) and one over them all. A
 # second start from the other screen brings the box forward over the game's window, with the
@@ -138,9 +163,11 @@ sleep 0.5
 snap "$work/now.xwd"
 box_on_the_screen "$box" bare_box_forward || exit 1
 last_picture_around "$box" "$work/held.xwd" bare_box || exit 1
+larger_under_the_box "$box" || exit 1
 kill "$cover_pid" "$dressed_pid"
 keys key F3
 answer_box "$box" || exit 1
+read_geometry
 wait_for name_entry 180 $SCREEN_NAME_ENTRY || exit 1
 
 # Then a window over the game with the focus, and a second start.

@@ -12,6 +12,9 @@
     xwd_look.py same DUMP OTHER X Y W H [LX LY LW LH]
         ends with 0 when the area X Y W H is the same in both dumps, but for what lies in the area
         LX LY LW LH left out; else prints how many pixels differ and ends with 6
+    xwd_look.py plain DUMP RRGGBB X Y W H
+        ends with 0 when every pixel of the area X Y W H is exactly RRGGBB; else prints how many are
+        not and ends with 6
 
 The window's picture is fitted as the program fits it: whole multiples where they fit, otherwise
 shrunk to the tighter side, centred; with --fill before the command, as on the full screen: as
@@ -175,8 +178,22 @@ def command_same(args):
     return 0
 
 
+def command_plain(args):
+    dump = Dump(args[0])
+    want = bytes(int(args[1][i:i + 2], 16) for i in (0, 2, 4))
+    x, y, w, h = dump.clip(*(int(v) for v in args[2:6]))
+    differ = 0
+    for row in range(y, y + h):
+        line = dump.rgb_row(x, row, w)
+        differ += sum(line[i:i + 3] != want for i in range(0, len(line), 3))
+    if differ:
+        print("%d pixels are not %s" % (differ, args[1]))
+        return 6
+    return 0
+
+
 COMMANDS = {"png": (command_png, 6), "probe": (command_probe, 8), "point": (command_point, 6),
-            "same": (command_same, 6)}
+            "same": (command_same, 6), "plain": (command_plain, 6)}
 
 
 def main(argv):

@@ -3,6 +3,7 @@
 // (the profile store), language and fonts, sprite lists, sound bank and built-in tables, and the
 // slots of the screens it switches between.
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/application.h"
 #include "engine/core/fixed.h"
@@ -260,6 +261,10 @@ protected:
         char store[MAX_PATH] = "";
         char options[MAX_PATH] = "";
     };
+    // What the removal of records says, given the copies kept (none, with why) and what follows its box.
+    using RemovalSaid = std::function<void(const Copies& kept, const char* why, const AfterBox& after)>;
+    // The one way records leave the store (TakeOut's and the unowned records' alike).
+    bool Remove(const int32_t* keys, int count, bool needsCopy, const char* alreadyKept, const RemovalSaid& tell);
     // Copies of saveresume.dat and global.opt as they are; false, said, where one cannot be made.
     bool KeepCopiesFor(int32_t key, Copies& kept);
     // A copy of saveresume.dat alone, made in silence; false, said, where none can be made.

@@ -199,10 +199,33 @@ bool GameApp::KeepCopiesFor(int32_t key, Copies& kept)
     return false;
 }
 
-// The one way a record leaves the store: where its standing asks for it, a copy of the store as it
-// is comes first (or the one already kept for it), and without one nothing of it is replaced; the
-// player is told either way, and the record goes once the box is seen. The records its player's own
-// steps replace go in silence.
+// The one way records leave the store. Those the player's own steps replace go at once, in silence.
+// The others keep a copy of the store as it is first (or the one already kept for them), and without
+// one nothing of them is replaced; they go once the box that says so is seen. Said either way.
+bool GameApp::Remove(const int32_t* keys, int count, bool needsCopy, const char* alreadyKept, const RemovalSaid& tell)
+{
+    if (!resumeStore_)
+        return false;
+    if (!needsCopy) {
+        bool removed = true;
+        for (int i = 0; i < count; ++i)
+            removed = resumeStore_->DeleteRecord(keys[i]) && removed;
+        return removed;
+    }
+    const char* path = resumeStore_->GetPath().CStr();
+    Copies kept;
+    char why[2 * MAX_PATH] = "";
+    if (alreadyKept && *alreadyKept) {
+        snprintf(kept.store, sizeof kept.store, "%s", alreadyKept);
+    } else if (Outcome copy = CopyAside(path, kept.store, sizeof kept.store); copy.failed()) {
+        CopyFailed(why, sizeof why, path, copy);
+        tell(Copies(), why, AfterBox());
+        return false;
+    }
+    tell(kept, "", AfterBox{&GameApp::FinishTakingOut, this, BeginTakingOut(keys, count)});
+    return true;
+}
+
 bool GameApp::TakeOut(int32_t key, LettingGo step, RecordStanding as, const char* alreadyKept)
 {
     if (!resumeStore_)
@@ -213,22 +236,12 @@ bool GameApp::TakeOut(int32_t key, LettingGo step, RecordStanding as, const char
     Judgement judgement = judged.Under(key) ? judged.Under(key)->judgement : Judgement();
     if (as != RecordStanding::kNone)
         judgement.standing = as;
-    if (!NeedsCopy(judgement.standing) || MovedSinceWritten(key, judgement.standing))
-        return judgement.standing == RecordStanding::kNone || resumeStore_->DeleteRecord(key);
-    const char* path = resumeStore_->GetPath().CStr();
-    Copies kept;
-    char why[2 * MAX_PATH] = "";
-    if (alreadyKept && *alreadyKept) {
-        snprintf(kept.store, sizeof kept.store, "%s", alreadyKept);
-    } else if (Outcome copy = CopyAside(path, kept.store, sizeof kept.store); copy.failed()) {
-        kept.store[0] = '\0';
-        CopyFailed(why, sizeof why, path, copy);
-        SayLetGoOf(key, step, judged, Copies(), why, nullptr, &judgement);
-        return false;
-    }
-    const int token = BeginTakingOut(&key, 1);
-    SayLetGoOf(key, step, judged, kept, "", nullptr, &judgement, AfterBox{&GameApp::FinishTakingOut, this, token});
-    return true;
+    if (judgement.standing == RecordStanding::kNone)
+        return true;
+    const bool copy = NeedsCopy(judgement.standing) && !MovedSinceWritten(key, judgement.standing);
+    return Remove(&key, 1, copy, alreadyKept, [&](const Copies& kept, const char* why, const AfterBox& after) {
+        SayLetGoOf(key, step, judged, kept, why, nullptr, &judgement, after);
+    });
 }
 
 void GameApp::SayLetGoOf(int32_t key, LettingGo step, const SavesJudged& judged, const Copies& kept, const char* why,
@@ -316,16 +329,9 @@ void GameApp::LetGoOfUnowned()
     if (!profiles || !resumeStore_ || found.count <= 0)
         return;
     const char* path = resumeStore_->GetPath().CStr();
-    char kept[MAX_PATH] = "";
-    char why[2 * MAX_PATH] = "";
-    if (Outcome copy = CopyAside(path, kept, sizeof kept); copy.failed()) {
-        kept[0] = '\0';
-        snprintf(why, sizeof why, "no copy of it could be kept (%s)", copy.Reason());
-    }
-    AfterBox after;
-    if (kept[0])
-        after = AfterBox{&GameApp::FinishTakingOut, this, BeginTakingOut(found.keys, found.count)};
-    SayUnowned(found, *profiles, path, OptionsKeptAs().CStr(), kept, why, after);
+    Remove(found.keys, found.count, true, "", [&](const Copies& kept, const char* why, const AfterBox& after) {
+        SayUnowned(found, *profiles, path, OptionsKeptAs().CStr(), kept.store, why, after);
+    });
 }
 
 void GameApp::JudgePlayerInUse()

@@ -255,11 +255,14 @@ public:
     void DeletePlayer(int index);
 
 protected:
-    enum class Restored { kScreen, kNoScreen, kNotMade, kUnreadable };
+    // kOtherSize: a board played at a screen size it cannot be carried from to this one.
+    enum class Restored { kScreen, kNoScreen, kNotMade, kUnreadable, kOtherSize };
     struct Restoration {
         Restored how;
         // Why, for kNotMade: the file of the packs the screen or its level needs.
         LoadResult why;
+        // The board's stage (or gauntlet level), for kOtherSize.
+        int32_t stage = 0;
     };
     // kNotMade when the screen could not be made (a file it or the saved level needs could not
     // be loaded: the record is whole), kUnreadable when the record itself is at fault. A stream that
@@ -267,6 +270,10 @@ protected:
     Restoration RestoreFrom(Stream* stream, bool toItsEnd);
     // A board its profile has passed: the door's screen still due, else the profile's stage afresh.
     Restoration RestoreLeftBehind();
+    // A board of the key played at a screen size it cannot be carried from: the store kept in a
+    // copy (the one already kept, when given) and the board taken out of it, the player told, and
+    // the board's stage begun afresh at this size. False, said, where it stays as it is.
+    bool BeginAtThisSize(int32_t key, int32_t stage, const char* alreadyKept);
     // The one way a record leaves the store: a copy of the store first where its standing (as judged
     // now, or as given) needs one, or the one already kept for it; the player told of what became of
     // it. False where it stays.

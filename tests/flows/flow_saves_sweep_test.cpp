@@ -446,6 +446,9 @@ struct Verdict {
 // What the game says of a saved game whose level or screen needs a file of the packs that cannot be
 // loaded; the sweep's packs are whole, so no box may say it.
 constexpr char kBlamesThePacks[] = "for when that file is whole";
+// What the game says of a board whose tracks are none its level has at any screen size (its level
+// word changed to another map's stage): it cannot be laid, so its stage begins afresh.
+constexpr char kTracksOfNoSize[] = "holds tracks of lengths its level has at no screen size";
 
 // What a Continue brought, by ScreenInFront's id.
 const char* ScreenName(int32_t screen)
@@ -475,9 +478,11 @@ std::pair<int, int> BoardOwner(const Laid& laid, int32_t frames)
 Verdict Judged(const Laid& laid, const Seen& seen)
 {
     const bool told = !seen.boxes.empty();
-    bool packsBlamed = false;
-    for (const std::string& box : seen.boxes)
+    bool packsBlamed = false, noSize = false;
+    for (const std::string& box : seen.boxes) {
         packsBlamed = packsBlamed || box.find(kBlamesThePacks) != std::string::npos;
+        noSize = noSize || box.find(kTracksOfNoSize) != std::string::npos;
+    }
     const int index = ExpectedFor(laid, seen);
     const Expected& expected = laid.players[static_cast<size_t>(index)];
     const Shape shape = ShapeOf(laid, seen);
@@ -516,6 +521,7 @@ Verdict Judged(const Laid& laid, const Seen& seen)
     const bool aheadPlayed = seen.mode[0].screen == kScreenIdGameplay &&
                              (!seen.mode[0].fresh || BoardOwner(laid, seen.mode[0].frames).first >= 0);
     const bool storeCopied = !seen.copies[1].empty();
+    const bool aheadBegun = seen.mode[0].screen == kScreenIdGameplay && seen.mode[0].fresh && noSize && storeCopied;
     std::vector<std::string> faults;
     const std::pair<bool, const char*> checks[] = {
         {!seen.menu, "the menu never came"},
@@ -528,7 +534,7 @@ Verdict Judged(const Laid& laid, const Seen& seen)
         {shape.unowned && !told, "a saved game under no player's key passed over in silence"},
         {seen.laterStarted && !seen.later.empty(), "said again at a later start"},
         {shape.unfitScreen && !told, "a screen's record its player no longer fits taken in silence"},
-        {shape.boardAhead && !aheadPlayed, "the board ahead of its player's stage not played"},
+        {shape.boardAhead && !aheadPlayed && !aheadBegun, "the board ahead of its player's stage not played"},
         {shape.boardAhead && aheadPlayed && !(told && storeCopied), "the board ahead played without a word or a copy"}};
     for (const auto& [fault, what] : checks)
         if (fault)

@@ -230,11 +230,14 @@ public:
     void DeletePlayer(int index);
 
 protected:
-    enum class Restored { kScreen, kNoScreen, kNotMade, kUnreadable };
+    // kOtherSize: a board played at a screen size it cannot be carried from to this one.
+    enum class Restored { kScreen, kNoScreen, kNotMade, kUnreadable, kOtherSize };
     struct Restoration {
         Restored how;
         // Why, for kNotMade: the file of the packs the screen or its level needs.
         LoadResult why;
+        // The board's stage (or gauntlet level), for kOtherSize.
+        int32_t stage = 0;
     };
     // kNotMade when the screen could not be made (a file it or the saved level needs could not
     // be loaded: the record is whole), kUnreadable when the record itself is at fault. A stream that
@@ -269,6 +272,10 @@ protected:
     bool KeepCopiesFor(int32_t key, Copies& kept);
     // A copy of saveresume.dat alone, made in silence; false, said, where none can be made.
     bool KeepStoreCopy(int32_t key, Copies& kept);
+    // A board of the key played at a screen size it cannot be carried from: the store kept in a
+    // copy (the one already kept, when given) and the board taken out of it, the player told, and
+    // the board's stage begun afresh at this size. False, said, where it stays as it is.
+    bool BeginAtThisSize(int32_t key, int32_t stage, const Copies& alreadyKept);
     // As it stands in the profile, or as given (the profile as it was before a record moved it).
     void SayLetGoOf(int32_t key, LettingGo step, const SavesJudged& judged, const Copies& kept, const char* why,
                     const PlayerRecord* as = nullptr, const Judgement* judgement = nullptr,

@@ -248,6 +248,9 @@ GameApp::Continued GameApp::ContinueMode(int mode)
     }
     if (restored.how != Restored::kScreen)
         *player = found;
+    // A board of a screen size none of its level's tracks fit: its stage begins at this size.
+    if (restored.how == Restored::kOtherSize)
+        return BeginAtThisSize(key, restored.stage, kept) ? Continued::kScreen : Continued::kFailed;
     // Kept, it would be offered for ever and bring nothing each time.
     if (restored.how == Restored::kUnreadable || restored.how == Restored::kNoScreen)
         return TakeOut(key, LettingGo::kContinue, RecordStanding::kDamaged, kept.store) ? Continued::kLetGo
@@ -321,8 +324,11 @@ GameApp::Restoration GameApp::RestoreFrom(Stream* stream, bool toItsEnd)
         // A level whose files cannot be loaded says nothing against the record read with it.
         auto* gameplay = dynamic_cast<GameplayScreen*>(screen);
         LoadResult needed = gameplay && !read ? gameplay->levelLoad : LoadResult();
+        const int32_t otherSize = gameplay && !read ? gameplay->uncarriedStage : 0;
         // A half-restored screen must not stay.
         DetachAndDeleteWidget(screens_[slot]);
+        if (otherSize > 0)
+            return {Restored::kOtherSize, LoadResult(), otherSize};
         return {needed.ok() ? Restored::kUnreadable : Restored::kNotMade, needed};
     }
     return {Restored::kScreen, LoadResult()};

@@ -132,7 +132,12 @@ bool ReadCurves(Stream* stream, const DesignMapping& mapping, CurvePath* curves,
 
 LoadResult LoadCurves(GameApp* application, const char* art, CurvePath* curves, int& curveCount)
 {
-    DesignMapping mapping = DesignMappingOf(application);
+    return LoadCurvesAt(application, DesignMappingOf(application), art, curves, curveCount);
+}
+
+LoadResult LoadCurvesAt(GameApp* application, const DesignMapping& mapping, const char* art, CurvePath* curves,
+                        int& curveCount)
+{
     String path = CurveFilePath(application->GetLevelsFolder(), mapping, art);
     std::unique_ptr<PackMemoryFile> file(application->CreatePackMemoryFile());
     if (!file)

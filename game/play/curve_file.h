@@ -32,3 +32,6 @@ bool ReadCurves(Stream* stream, const DesignMapping& mapping, CurvePath* curves,
 // Opens the map's curve file through the packs (or the disk) and reads it; a file that cannot be
 // read as curves is told as damaged.
 LoadResult LoadCurves(GameApp* application, const char* art, CurvePath* curves, int& curveCount);
+// The same at another game area's mapping: the file variant and the scale that area reads.
+LoadResult LoadCurvesAt(GameApp* application, const DesignMapping& mapping, const char* art, CurvePath* curves,
+                        int& curveCount);

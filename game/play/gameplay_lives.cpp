@@ -211,17 +211,22 @@ void GameplayScreen::LoseLifeSequence()
             }
         }
         lossMessage = text;
-        Font* font = application ? application->GetMainFont() : nullptr;
-        Surface* display = application ? application->GetScreenSurface() : nullptr;
-        if (font && display) {
-            messageX = (display->GetWidth() - font->MeasureText(lossMessage.CStr())) >> 1;
-            messageY = (display->GetHeight() - font->GetLineHeight()) >> 1;
-        }
+        PlaceLossMessage();
     }
     if (messageFrames < gameplay_end::kMessageFrames)
         ++messageFrames;
     if (messageFrames >= gameplay_end::kMessageFrames && IsGameOver(*this))
         ShowLostStatsDialog();
+}
+
+void GameplayScreen::PlaceLossMessage()
+{
+    Font* font = application ? application->GetMainFont() : nullptr;
+    Surface* display = application ? application->GetScreenSurface() : nullptr;
+    if (font && display) {
+        messageX = (display->GetWidth() - font->MeasureText(lossMessage.CStr())) >> 1;
+        messageY = (display->GetHeight() - font->GetLineHeight()) >> 1;
+    }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "game/app/game_app.h"
 #include "game/app/player_record.h"
 #include "game/play/ball_sprite.h"
+#include "game/play/board_carry.h"
 #include "game/play/board_validation.h"
 #include "game/play/coin.h"
 #include "game/play/curve_file.h"
@@ -635,11 +636,20 @@ bool GameplayScreen::SerializeState(Stream* stream, bool saving)
         return false;
     const int32_t stored = progress->stage;
     progress->stage = number;
+    uncarriedStage = 0;
     levelLoad = LoadLevel();
     if (levelLoad.ok() && !SetupDifficulty())
         levelLoad = DifficultyFailure();
+    const LevelAtThisSize level = levelLoad.ok() ? TakeLevelAtThisSize(*this) : LevelAtThisSize();
     bool loaded = levelLoad.ok() && BoardRecord(*this, stream, false).Run();
     if (!loaded) {
+        progress->stage = stored;
+        return false;
+    }
+    // Every size shares the saves: a board played at another is laid on this size's tracks, and
+    // one whose tracks are none of its level's is refused whole, its stage named for a fresh start.
+    if (CarryToThisSize(*this, level) == BoardSize::kNotCarried) {
+        uncarriedStage = number;
         progress->stage = stored;
         return false;
     }

@@ -257,6 +257,8 @@ public:
     void OnSparkleAtHole(int curve) override;
     void LoseLife();
     void LoseLifeSequence();
+    // The loss message centred on the display.
+    void PlaceLossMessage();
     void ShowLostStatsDialog();
     int LossFadeValue() const override;
     void StopLoopingSounds();
@@ -291,6 +293,9 @@ public:
     // Why the level the last read back needed could not be laid out; ok when it was, or when the
     // record failed before or after the level.
     LoadResult levelLoad;
+    // The stage (or gauntlet level) of the last board read back that was played at a screen size
+    // it cannot be carried from to this one; 0 when there was none.
+    int32_t uncarriedStage = 0;
 
     // What the board pieces read of the running level.
     int GetPlayState() const override { return playState; }

@@ -245,6 +245,25 @@ bool TrackSparkle::Serialize(Stream* stream, bool saving)
     return archive.Succeeded();
 }
 
+void TrackSparkle::CarryTo(const std::function<Fixed(int, Fixed)>& along)
+{
+    const LayoutTable& layout = application_->GetLayoutTable();
+    previewSpeed_ = layout.fixed[kLayoutPreviewSparkleSpeed];
+    sweepSpeed_ = layout.fixed[kLayoutSweepSparkleSpeed];
+    previewStep_ = layout.fixed[kLayoutPreviewSparkleStep];
+    sweepStep_ = layout.fixed[kLayoutSweepSparkleStep];
+    speed_ = mode_ == kSweep ? sweepSpeed_ : previewSpeed_;
+    step_ = mode_ == kSweep ? sweepStep_ : previewStep_;
+    sweepRadius_ = layout.fixed[kLayoutSweepRadius];
+    SetEnds();
+    for (int c = 0; c < kCurves; ++c) {
+        runner_[c] = along(c, runner_[c]);
+        lastPlaced_[c] = along(c, lastPlaced_[c]);
+        repeatStart_[c] = along(c, repeatStart_[c]);
+        records_[c].Clear();
+    }
+}
+
 void DeleteTrackSparkle(TrackSparkle*& sparkle)
 {
     delete sparkle;

@@ -3,6 +3,7 @@
 // where the balls will roll and tells the screen when it reaches a hole; in sweep mode, at the end
 // of a won level, it sets off a bomb explosion and awards 100 points at every step.
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/arrays.h"
 #include "engine/core/fixed.h"
@@ -40,6 +41,9 @@ public:
     void Update();
     void Draw(Surface* surface);
     bool Serialize(Stream* stream, bool saving);
+    // A record read back at another screen size: this size's speeds and ends, each distance along
+    // a track moved by `along` (curve, distance), the trail's points of the other size dropped.
+    void CarryTo(const std::function<Fixed(int, Fixed)>& along);
 
     bool IsActive(int curve) const { return active_[curve] != 0; }
     int GetRecordCount(int curve) const { return records_[curve].Count(); }

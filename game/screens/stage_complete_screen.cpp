@@ -1,5 +1,6 @@
 #include "game/screens/stage_complete_screen.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
@@ -21,6 +22,8 @@
 #include "game/app/profile_store.h"
 #include "game/app/sound_bank.h"
 #include "game/play/curve_file.h"
+#include "game/play/curve_path.h"
+#include "game/play/difficulty.h"
 #include "game/play/game_hud.h"
 #include "game/play/hole.h"
 #include "game/tables/map_info.h"
@@ -36,6 +39,26 @@ constexpr int32_t kShrinkStep = 66;   // 0.001
 constexpr int32_t kTurnStep = 5;      // 0.02 degrees
 constexpr int32_t kSlideRate = 3277;  // 0.05
 constexpr int kDimStep = 2;
+
+// Where the level puts its holes at this size: each track's end. The profile keeps them as the
+// size it was played at placed them, and every size shares the profile; its own stand where the
+// tracks cannot be read.
+void LevelHoleCentres(GameApp* app, const MapInfo& map, FixedVec2 (&out)[kBoardCurves])
+{
+    const ModeProgress* progress = CurrentProgressOf(app);
+    for (int c = 0; c < kBoardCurves; ++c)
+        out[c] = progress ? progress->holePositions[c] : FixedVec2();
+    std::unique_ptr<CurvePath[]> curves(new (std::nothrow) CurvePath[kBoardCurves]);
+    int count = 0;
+    if (!curves || !map.art)
+        return;
+    for (int c = 0; c < kBoardCurves; ++c)
+        curves[c].Bind(app);
+    if (LoadCurves(app, map.art, curves.get(), count).failed())
+        return;
+    for (int c = 0; c < count && c < kBoardCurves; ++c)
+        out[c] = curves[c].PointAt(curves[c].Length(), nullptr, nullptr);
+}
 
 }  // namespace
 
@@ -147,7 +170,8 @@ bool StageCompleteScreen::BuildBackground(const MapInfo& map)
     }
     image.reset();
 
-    ModeProgress* progress = CurrentProgressOf(app);
+    FixedVec2 holes[kBoardCurves];
+    LevelHoleCentres(app, map, holes);
     ResourceEntry* pits = nullptr;
     app->AcquireSprite(pits, "Hole");
     Surface* pit = pits ? pits->GetFrame(0) : nullptr;
@@ -158,7 +182,7 @@ bool StageCompleteScreen::BuildBackground(const MapInfo& map)
         Hole hole(app);
         holesDrawn = hole.Init();
         // Centred where the level left the track's end.
-        FixedVec2 centre = progress ? progress->holePositions[i] : FixedVec2();
+        const FixedVec2 centre = holes[i];
         hole.SetPositionAndSize(FixedVec2(centre.x - half.x, centre.y - half.y),
                                 FixedVec2(half.x + half.x, half.y + half.y));
         hole.SetDrawingEnabled(true);
@@ -406,6 +430,9 @@ bool StageCompleteScreen::Serialize(Stream* stream, bool saving)
     for (int i = 6; i <= 10; ++i)
         if (values[i] < 0)
             return false;
+    // Every screen size shares the saves: a walk of another size's pixels begins afresh here.
+    if (!WalksAtThisSize(values))
+        return true;
     angle_.raw = values[0];
     frog_ = FixedVec2(Fixed::Raw(values[1]), Fixed::Raw(values[2]));
     scale_.raw = values[3];
@@ -423,6 +450,23 @@ bool StageCompleteScreen::Serialize(Stream* stream, bool saving)
         velocity_ = velocity;
     }
     return true;
+}
+
+// The walk's speeds are the layout's of the size the record was written at, and its frog stands on
+// the leg of its phase there (within a step of it): from the level's frog place to the first
+// waypoint, or between two waypoints. Create has laid this size's walk from its beginning.
+bool StageCompleteScreen::WalksAtThisSize(const int32_t* values) const
+{
+    if (values[6] != evenSpeed_.raw || values[7] != oddSpeed_.raw || values[8] != lastSpeed_.raw)
+        return false;
+    const int phase = values[4];
+    const FixedVec2 from = phase == 0 ? frog_ : waypoints_[std::min(phase, kWaypoints) - 1];
+    const FixedVec2 to = phase < kWaypoints ? waypoints_[phase] : from;
+    const int64_t step = std::max({evenSpeed_.raw, oddSpeed_.raw, lastSpeed_.raw});
+    auto within = [step](int32_t v, Fixed a, Fixed b) {
+        return v >= std::min(a.raw, b.raw) - step && v <= std::max(a.raw, b.raw) + step;
+    };
+    return within(values[1], from.x, to.x) && within(values[2], from.y, to.y);
 }
 
 void StageCompleteScreen::SetWalk(FixedVec2 frog, const FixedVec2* waypoints, int phase)

@@ -68,6 +68,8 @@ public:
 
 private:
     void DrawText(Surface* surface, const String& text, Point at, int count);
+    // Whether a record's values (in their order) are a walk of this screen size.
+    bool WalksAtThisSize(const int32_t* values) const;
     static Surface* DimmedCopy(GameApp* app, Surface* background, int dim);
 
     Surface* background_ = nullptr;

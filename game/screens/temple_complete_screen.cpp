@@ -230,10 +230,20 @@ bool TempleCompleteScreen::Serialize(Stream* stream, bool saving)
 {
     static_assert(kRecordBytes == 3 * 4, "the three words below");
     Archive archive(stream, saving);
-    archive.SerializeWord(frogCentre_.x.raw);
-    archive.SerializeWord(frogCentre_.y.raw);
+    FixedVec2 centre = frogCentre_;
+    archive.SerializeWord(centre.x.raw);
+    archive.SerializeWord(centre.y.raw);
     archive.SerializeWord(frogAngle_.raw);
-    return archive.IsOk();
+    if (saving || !archive.IsOk())
+        return archive.IsOk();
+    // Every screen size shares the saves, and the centre says nothing of the size it is in: one off
+    // this display is another's, and the frog keeps the place this screen gave it (the display's
+    // centre, or where the slide to it began).
+    Surface* display = GetGameApp() ? GetGameApp()->GetScreenSurface() : nullptr;
+    if (!display || (centre.x >= Fixed() && centre.y >= Fixed() && centre.x <= Fixed::FromInt(display->GetWidth()) &&
+                     centre.y <= Fixed::FromInt(display->GetHeight())))
+        frogCentre_ = centre;
+    return true;
 }
 
 TempleCompleteDialog::~TempleCompleteDialog()

@@ -3,6 +3,8 @@
 // resumed game continues.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include "game/play/gameplay_rules_end.h"
 #include "gameplay_rules_app.h"
 #include "platform/crt.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -552,4 +555,147 @@ TEST(GameplayResume, ARecordFollowsEachLevelTheApplicationStarts)
     ASSERT_NE(app.Board(), nullptr);
     EXPECT_EQ(app.Player()->progress[0].stage, 3);
     EXPECT_NE(ScriptWidget::FindByName(app.Board(), "dlg_ready_go"), nullptr);
+}
+
+// Every screen size shares the saves: a board played at one game area reads back at each other one
+// laid on that size's tracks, its frog where that size's level puts it, and plays on.
+TEST(GameplayRecord, ABoardGoesOnWholeAtEveryOtherSize)
+{
+    const std::vector<ShippedResolution>& kAreas = kShippedResolutions;
+    // Map 7's track is of another length in each curve variant; map 15 has two tracks.
+    const int kMaps[] = {7, 15};
+    const float kDesignCoin[2] = {320, 240};
+    struct Saved {
+        int area, map;
+        std::vector<uint8_t> bytes;
+        std::vector<int> colours[kBoardCurves];
+        double headFromEnd[kBoardCurves];  // design px from the hole
+        int32_t score, time;
+    };
+    auto designScale = [](GameApp& app) { return app.GetLayoutTable().fixed[kLayoutDesignScale].ToDouble(); };
+    // A fresh board of each map at each size.
+    auto eachBoard = [&](auto&& play) {
+        for (int a = 0; a < int(kAreas.size()); ++a) {
+            RulesApp app(kAreas[a].width, kAreas[a].height);
+            ASSERT_TRUE(app.Ready());
+            for (int map : kMaps) {
+                app.PlayGauntlet(map, 3, false);
+                ASSERT_TRUE(app.ShowBoard(true));
+                play(app, a, map);
+            }
+        }
+    };
+    std::vector<Saved> saved;
+    eachBoard([&](RulesApp& app, int a, int map) {
+        app.BoardFrames(300);
+        GameplayScreen& board = *app.Board();
+        ASSERT_EQ(board.playState, kPlayPlaying);
+        // A shot in flight and a coin at a design spot go with the second map's board.
+        if (map == kMaps[1]) {
+            ASSERT_NE(board.currentBall, nullptr);
+            AddFlyingShot(board, *board.chains[1]);
+            float x = kDesignCoin[0], y = kDesignCoin[1];
+            board.MapDesignPoint(x, y);
+            ASSERT_TRUE(board.SpawnCoin(int(x), int(y)));
+        }
+        Saved s{a, map, SaveBoard(board), {}, {}, board.levelScore, board.levelTime};
+        for (int c = 0; c < board.curveCount; ++c) {
+            const BallChain& chain = *board.chains[c];
+            ASSERT_GT(chain.count, 0) << a << " " << map;
+            for (int i = 0; i < chain.count; ++i)
+                s.colours[c].push_back(chain.balls[i].colour);
+            s.headFromEnd[c] = (board.curves[c].Length() - chain.balls[0].distance).ToDouble() / designScale(app);
+        }
+        saved.push_back(std::move(s));
+    });
+    eachBoard([&](RulesApp& app, int a, int map) {
+        const FixedRect frog = app.Board()->frog->Bounds();
+        for (const Saved& s : saved) {
+            if (s.map != map || s.area == a)
+                continue;
+            const std::string pair = ShippedName(kAreas[s.area]) + " at " + ShippedName(kAreas[a]) + ", map " +
+                                     std::to_string(map);
+            app.PlayGauntlet(map, 3, false);
+            ASSERT_TRUE(app.ShowBoard(false));
+            ASSERT_TRUE(LoadBoard(*app.Board(), s.bytes)) << pair;
+            GameplayScreen& board = *app.Board();
+            EXPECT_EQ(board.frog->Bounds(), frog) << pair;
+            EXPECT_EQ(board.levelScore, s.score) << pair;
+            EXPECT_EQ(board.levelTime, s.time) << pair;
+            EXPECT_EQ(board.shotCount, 0) << pair;
+            // The coin stays on its spot.
+            float x = kDesignCoin[0], y = kDesignCoin[1];
+            board.MapDesignPoint(x, y);
+            bool coin = false;
+            for (int i = 0; i < board.effects.Count(); ++i) {
+                const FixedRect& at = board.effects.Get(i)->Bounds();
+                const bool here = std::abs(at.CenterX().ToDouble() - x) <= 1 && std::abs(at.CenterY().ToDouble() - y) <= 1;
+                coin = coin || (board.effects.Get(i)->Type() == kObjectCoin && here);
+            }
+            EXPECT_TRUE(coin || map != kMaps[1]) << pair;
+            int32_t heads[kBoardCurves] = {};
+            for (int c = 0; c < board.curveCount; ++c) {
+                const BallChain& chain = *board.chains[c];
+                // Where this size shows more of the track's start, balls fed there follow the tail.
+                ASSERT_GE(chain.count, int(s.colours[c].size())) << pair;
+                if (chain.count > int(s.colours[c].size())) {
+                    EXPECT_LT(chain.balls[chain.count - 1].distance, board.startDistance[c] + board.collisionDistance)
+                        << pair;
+                }
+                for (int i = 0; i < chain.count; ++i) {
+                    const Ball& ball = chain.balls[i];
+                    if (i < int(s.colours[c].size())) {
+                        EXPECT_EQ(ball.colour, s.colours[c][size_t(i)]) << pair << " ball " << i;
+                    }
+                    EXPECT_EQ(ball.position, board.curves[c].TablePoint(ball.distance, nullptr, nullptr)) << pair;
+                    // Balls that touched touch at this size's spacing.
+                    if (i > 0) {
+                        EXPECT_EQ(chain.balls[i - 1].distance - ball.distance, board.collisionDistance)
+                            << pair << " ball " << i;
+                    }
+                }
+                // The head keeps its place on the design track, within a fifth of a ball.
+                const double fromEnd =
+                    (board.curves[c].Length() - chain.balls[0].distance).ToDouble() / designScale(app);
+                EXPECT_NEAR(fromEnd, s.headFromEnd[c], 6.0) << pair;
+                heads[c] = chain.balls[0].serial;
+            }
+            // The chains read back are the ones that roll on.
+            RemoveReadyDialog(board);
+            const Fixed before = board.chains[0]->balls[0].distance;
+            app.BoardFrames(66);
+            for (int c = 0; c < board.curveCount; ++c)
+                EXPECT_EQ(board.chains[c]->balls[0].serial, heads[c]) << pair;
+            EXPECT_GT(board.chains[0]->balls[0].distance, before) << pair;
+        }
+    });
+}
+
+// A board whose tracks are none its level has at any size cannot be laid on this screen: Continue
+// says so, keeps the store in a copy and begins the board's stage afresh, the profile as it was.
+TEST(GameplayResume, ABoardOfNoSizeBeginsItsStageAfreshWithACopyKept)
+{
+    RulesApp app(640, 480);
+    ASSERT_TRUE(app.Ready());
+    PlayIntoStage(app, 3, 260);
+    app.Board()->levelScore = 500;
+    app.Board()->curveLength[0] += Fixed::FromInt(1000);
+    ASSERT_TRUE(app.SaveResumeState());
+    const ModeProgress before = app.Player()->progress[0];
+    ASSERT_TRUE(app.ShowStartMenu());
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(app.ResumeGame(0));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("holds tracks of lengths its level has at no screen size"), std::string::npos) << said;
+    EXPECT_NE(said.find("as saveresume.dat.bad, and door 1, stage 3 begins afresh;"), std::string::npos) << said;
+    const std::string copy = hostpath::ToHost(app.GetSaveDirectory().CStr()) + "/saveresume.dat.bad";
+    EXPECT_EQ(access(copy.c_str(), F_OK), 0) << copy;
+    EXPECT_FALSE(app.HasResumeSave(0));
+    ASSERT_NE(app.Board(), nullptr);
+    EXPECT_EQ(app.Board()->playState, kPlayStart);
+    EXPECT_EQ(app.Board()->levelScore, 0);
+    const ModeProgress& now = app.Player()->progress[0];
+    EXPECT_EQ(now.stage, 3);
+    EXPECT_EQ(now.score, before.score);
+    EXPECT_EQ(now.lives, before.lives);
 }

@@ -423,6 +423,61 @@ TEST(StageComplete, RecordHoldsTwelveWordsAndRefusesValuesOutOfRange)
     EXPECT_TRUE(app.Restore(RecordOf(kScreenIdStageComplete, edges)));
 }
 
+// Every screen size shares the profile, whose hole places are the size's that last won a stage:
+// the picture takes them from the level at this size instead.
+TEST(StageComplete, HolesStandWhereTheLevelEndsItsTracksAtThisSize)
+{
+    for (const ShippedResolution& r : kShippedResolutions) {
+        SCOPED_TRACE(ShippedName(r));
+        std::vector<uint16_t> pictures[2];
+        for (int i = 0; i < 2; ++i) {
+            ProgressApp app(r.width, r.height);
+            ASSERT_TRUE(app.Ready());
+            ModeProgress& progress = app.Player(6);
+            if (i == 1)
+                progress.holePositions[0] = progress.holePositions[1] =
+                    FixedVec2(Fixed::FromInt(700), Fixed::FromInt(90));
+            ASSERT_TRUE(app.ShowScreen(kSlotStageComplete).ok());
+            auto* screen = app.Shown<StageCompleteScreen>(kSlotStageComplete);
+            ASSERT_NE(screen, nullptr);
+            const Surface* background = screen->GetBackground();
+            const size_t size = size_t(background->GetRawWidth()) * background->GetRawHeight();
+            pictures[i].assign(background->GetPixels(), background->GetPixels() + size);
+        }
+        EXPECT_EQ(pictures[0], pictures[1]);
+    }
+}
+
+// Every screen size shares the saves: a door's record of another size's walk begins this size's
+// walk afresh, so the frog walks on this display at this size's speeds.
+TEST(StageComplete, ARecordOfAnotherSizeWalksThisSizesWalk)
+{
+    std::vector<std::vector<int32_t>> records;
+    for (const ShippedResolution& r : kShippedResolutions) {
+        ProgressApp app(r.width, r.height);
+        StageCompleteScreen* screen = RestingStage(app, 6);
+        ASSERT_NE(screen, nullptr);
+        for (int i = 0; i < 20; ++i)
+            screen->Update();
+        records.push_back(Words(Saved(screen)));
+    }
+    for (const ShippedResolution& r : kShippedResolutions) {
+        ProgressApp app(r.width, r.height);
+        StageCompleteScreen* fresh = RestingStage(app, 6);
+        ASSERT_NE(fresh, nullptr);
+        const std::vector<int32_t> own = Words(Saved(fresh));
+        for (size_t from = 0; from < records.size(); ++from) {
+            SCOPED_TRACE(ShippedName(kShippedResolutions[from]) + " at " + ShippedName(r));
+            ASSERT_TRUE(app.Restore(RecordOf(kScreenIdStageComplete, records[from])));
+            const std::vector<int32_t> now = Words(Saved(app.Shown<StageCompleteScreen>(kSlotStageComplete)));
+            EXPECT_EQ(std::vector<int32_t>(now.begin() + 6, now.begin() + 9),
+                      std::vector<int32_t>(own.begin() + 6, own.begin() + 9));
+            EXPECT_TRUE(now[1] >= 0 && now[1] < (r.width << 8) && now[2] >= 0 && now[2] < (r.height << 8))
+                << now[1] / 256 << "," << now[2] / 256;
+        }
+    }
+}
+
 // Once 1004 has landed the record holds the screen; after a kill, continuing brings it back.
 TEST(StageComplete, ComesBackFromTheResumeRecord)
 {
@@ -566,6 +621,25 @@ TEST(TempleComplete, APressBeforeItsDialogIsUpIsLost)
 // After the final stage with 2 lives the bonus of 100000, paid with the win, is shown and not added
 // again, even when the screen comes back from its record; the statistics show it through their own
 // format; their OK puts the score into the table once, deletes the record and shows the end.
+// Every screen size shares the saves, and the temple's record holds only the frog's centre: one off
+// this display is another size's, and the frog comes in from this display's centre.
+TEST(TempleComplete, AFrogOffThisDisplayComesFromItsCentre)
+{
+    ProgressApp app(240, 240);
+    ASSERT_TRUE(app.Ready());
+    app.Player(14);
+    const int32_t angle = Fixed::FromInt(30).raw;
+    ASSERT_TRUE(app.Restore(RecordOf(kScreenIdTempleComplete, {Fixed::FromInt(400).raw, Fixed::FromInt(240).raw, angle})));
+    auto* screen = app.Shown<TempleCompleteScreen>(kSlotTempleComplete);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetFrogCentre(), FixedVec2(Fixed::FromInt(120), Fixed::FromInt(120)));
+    ASSERT_TRUE(app.Restore(RecordOf(kScreenIdTempleComplete, {Fixed::FromInt(100).raw, Fixed::FromInt(50).raw, angle})));
+    screen = app.Shown<TempleCompleteScreen>(kSlotTempleComplete);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetFrogCentre(), FixedVec2(Fixed::FromInt(100), Fixed::FromInt(50)));
+    EXPECT_EQ(screen->GetFrogAngle().raw, angle);
+}
+
 TEST(TempleComplete, WonAdventureAddsTheBonusOnceAndRecordsTheScoreOnce)
 {
     ProgressApp app(800, 480);

@@ -461,6 +461,9 @@ struct Verdict {
 // What the game says of a saved game whose level or screen needs a file of the packs that cannot be
 // loaded; the sweep's packs are whole, so no box may say it.
 constexpr char kBlamesThePacks[] = "for when that file is whole";
+// What the game says of a board whose tracks are none its level has at any screen size (its level
+// word changed to another map's stage): it cannot be laid, so its stage begins afresh.
+constexpr char kTracksOfNoSize[] = "holds tracks of lengths its level has at no screen size";
 
 // What a Continue brought, by ScreenInFront's id.
 const char* ScreenName(int32_t screen)
@@ -490,9 +493,11 @@ std::pair<int, int> BoardOwner(const Laid& laid, int32_t frames)
 Verdict Judged(const Laid& laid, const Seen& seen)
 {
     const bool told = !seen.boxes.empty();
-    bool packsBlamed = false;
-    for (const std::string& box : seen.boxes)
+    bool packsBlamed = false, noSize = false;
+    for (const std::string& box : seen.boxes) {
         packsBlamed = packsBlamed || box.find(kBlamesThePacks) != std::string::npos;
+        noSize = noSize || box.find(kTracksOfNoSize) != std::string::npos;
+    }
     const int index = ExpectedFor(laid, seen);
     const Expected& expected = laid.players[static_cast<size_t>(index)];
     const Shape shape = ShapeOf(laid, seen);
@@ -533,6 +538,9 @@ Verdict Judged(const Laid& laid, const Seen& seen)
         elsewherePlayed = elsewherePlayed || (m.screen == kScreenIdGameplay &&
                                               (!m.fresh || BoardOwner(laid, m.frames).first >= 0));
     const bool storeCopied = !seen.copies[1].empty();
+    bool elsewhereBegun = false;
+    for (const ModeSeen& m : seen.mode)
+        elsewhereBegun = elsewhereBegun || (m.screen == kScreenIdGameplay && m.fresh && noSize && storeCopied);
     std::vector<std::string> faults;
     const std::pair<bool, const char*> checks[] = {
         {!seen.menu, "the menu never came"},
@@ -545,7 +553,7 @@ Verdict Judged(const Laid& laid, const Seen& seen)
         {shape.unowned && !told, "a saved game under no player's key passed over in silence"},
         {seen.laterStarted && !seen.later.empty(), "said again at a later start"},
         {shape.unfitScreen && !told, "a screen's record its player no longer fits taken in silence"},
-        {shape.boardElsewhere && !elsewherePlayed, "the board at another stage than its player's not played"},
+        {shape.boardElsewhere && !elsewherePlayed && !elsewhereBegun, "the board at another stage than its player's not played"},
         {shape.boardElsewhere && elsewherePlayed && !(told && storeCopied),
          "the board at another stage played without a word or a copy"}};
     for (const auto& [fault, what] : checks)

@@ -245,6 +245,8 @@ protected:
     Restoration RestoreFrom(Stream* stream, bool toItsEnd);
     // A board its profile has passed: the door's screen still due, else the profile's stage afresh.
     Restoration RestoreLeftBehind();
+    // A gauntlet's board its profile's map cannot read, read on each other map in turn.
+    Restoration RestoreOnItsOwnMap(PackMemoryFile& stream, const PlayerRecord& found, const Restoration& onProfilesMap);
     // The player in use, or null without one (or with an id no record can be keyed by).
     PlayerRecord* PlayerInUse();
     // The player as the judgement of the saves sees them.

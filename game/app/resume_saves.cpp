@@ -245,9 +245,21 @@ GameApp::Continued GameApp::ContinueMode(int mode)
         if (standing == RecordStanding::kOtherStage && record && record->head.words[0] != kScreenIdGameplay)
             player->progress[mode].stage = record->judgement.stage;
         restored = RestoreFrom(stream.get(), true);
+        // A gauntlet's board is played on the map it was saved on, which a profile written before a new
+        // gauntlet began may not name: the map whose tracks read it whole is its own.
+        if (mode == 1 && record && record->head.words[0] == kScreenIdGameplay &&
+            (restored.how == Restored::kUnreadable || restored.how == Restored::kOtherSize))
+            restored = RestoreOnItsOwnMap(*stream, found, restored);
     }
     if (restored.how != Restored::kScreen)
         *player = found;
+    const bool mapMoved = restored.how == Restored::kScreen && player->progress[1].gauntletMap != found.progress[1].gauntletMap;
+    // The profile's map is the board's now: both files as they were are kept first.
+    if (mapMoved && standing != RecordStanding::kOtherStage && !KeepCopiesFor(key, kept)) {
+        *player = found;
+        DestroyScreens();
+        return Continued::kFailed;
+    }
     // A board of a screen size none of its level's tracks fit: its stage begins at this size.
     if (restored.how == Restored::kOtherSize)
         return BeginAtThisSize(key, restored.stage, kept) ? Continued::kScreen : Continued::kFailed;
@@ -268,13 +280,36 @@ GameApp::Continued GameApp::ContinueMode(int mode)
                       name.CStr() ? name.CStr() : "the player", place.Said(), restored.why.Reason());
         return Continued::kFailed;
     }
-    if (standing == RecordStanding::kOtherStage) {
-        // The stage is the record's now: the profile says so at once, so it is said once.
+    if (standing == RecordStanding::kOtherStage || mapMoved) {
+        // The stage (and the gauntlet's map) is the record's now: the profile says so at once, so it
+        // is said once.
         SaveOptions();
-        SayLetGoOf(key, LettingGo::kContinue, judged, kept, "", &found);
+        const Judgement moved{RecordStanding::kOtherStage, player->progress[mode].stage};
+        SayLetGoOf(key, LettingGo::kContinue, judged, kept, "", &found, &moved);
     }
     MarkOwnKey(key);
     return Continued::kScreen;
+}
+
+// Each other map of the tables in turn, the record read from its start on it; the first that reads it
+// whole is the board's, and its screen stands. As it was found where none does.
+GameApp::Restoration GameApp::RestoreOnItsOwnMap(PackMemoryFile& stream, const PlayerRecord& found,
+                                                 const Restoration& onProfilesMap)
+{
+    PlayerRecord* player = PlayerInUse();
+    for (int map = 0; player && map < MapInfo::kCount; ++map) {
+        if (map == found.progress[1].gauntletMap)
+            continue;
+        *player = found;
+        player->progress[1].gauntletMap = map;
+        stream.Seek(0, kSeekStart);
+        const Restoration restored = RestoreFrom(&stream, true);
+        if (restored.how == Restored::kScreen)
+            return restored;
+    }
+    if (player)
+        *player = found;
+    return onProfilesMap;
 }
 
 // A board its profile has passed brings back nothing of its own: the door's screen still to come

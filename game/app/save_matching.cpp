@@ -43,7 +43,7 @@ void DoorAndStage(char* out, size_t size, int32_t stage)
 
 // A record played at another stage than its profile's: what stands where, and how a game leaves it.
 void SayOtherStage(char* out, size_t size, const Judgement& judgement, const RecordHead& record, const char* who,
-                   const PlayerRecord& player)
+                   const PlayerRecord& player, const char* boardMap, const char* profileMap)
 {
     const int key = record.id & 1;
     if (record.wordCount >= 1 && record.words[0] == kScreenIdTempleComplete) {
@@ -54,10 +54,16 @@ void SayOtherStage(char* out, size_t size, const Judgement& judgement, const Rec
         return;
     }
     if (key == 1) {
-        snprintf(out, size,
-                 "%s's saved gauntlet stands at level %d, the profile in global.opt at level %d, as a new gauntlet "
-                 "stopped before the game wrote its profile leaves it",
-                 who, judgement.stage, player.progress[1].stage);
+        if (boardMap && *boardMap)
+            snprintf(out, size,
+                     "%s's saved gauntlet stands at level %d on %s, the profile in global.opt at level %d on %s, as a "
+                     "new gauntlet stopped before the game wrote its profile leaves it",
+                     who, judgement.stage, boardMap, player.progress[1].stage, profileMap);
+        else
+            snprintf(out, size,
+                     "%s's saved gauntlet stands at level %d, the profile in global.opt at level %d, as a new gauntlet "
+                     "stopped before the game wrote its profile leaves it",
+                     who, judgement.stage, player.progress[1].stage);
         return;
     }
     char saved[32], profile[32];
@@ -77,7 +83,7 @@ void SayOtherStage(char* out, size_t size, const Judgement& judgement, const Rec
 
 // Why the record is let go, in the player's words, naming the player and the record by its own name.
 void SayWhy(char* out, size_t size, const Judgement& judgement, const RecordHead& record, int under, const char* who,
-            const PlayerRecord& player, const char* store)
+            const PlayerRecord& player, const char* store, const char* boardMap = "", const char* profileMap = "")
 {
     const int key = record.id & 1;
     const int own = ModeOfRecord(record);
@@ -91,7 +97,9 @@ void SayWhy(char* out, size_t size, const Judgement& judgement, const RecordHead
     case RecordStanding::kDamaged:
         snprintf(out, size, "the saved %s of %s could not be read back from %s", ResumeModeWord(own), who, store);
         return;
-    case RecordStanding::kOtherStage: SayOtherStage(out, size, judgement, record, who, player); return;
+    case RecordStanding::kOtherStage:
+        SayOtherStage(out, size, judgement, record, who, player, boardMap, profileMap);
+        return;
     case RecordStanding::kLeftBehind:
         snprintf(out, size,
                  "%s's saved %s stands one stage behind the profile in global.opt, as the stage won last leaves it, "
@@ -268,7 +276,8 @@ void SayLetGo(const LetGoSaid& said, ProfileStore& profiles, const AfterBox& aft
     const char* why = said.why ? said.why : "";
     const bool kept = said.kept && *said.kept;
     char text[kSaidBytes / 2];
-    SayWhy(text, sizeof text, said.judgement, record, said.under, who, profile, store.Name());
+    SayWhy(text, sizeof text, said.judgement, record, said.under, who, profile, store.Name(), said.boardMap,
+           said.profileMap);
     char line[kSaidBytes];
     Detail(line, sizeof line, store.Name(), record, said.under, said.player, profile);
     const char* them = said.under > 1 ? "them" : "it";

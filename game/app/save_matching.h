@@ -68,5 +68,8 @@ struct LetGoSaid {
     const char* kept;
     const char* optionsKept;
     const char* why;
+    // A gauntlet's board played on another map than the profile named: the two maps' names.
+    const char* boardMap = "";
+    const char* profileMap = "";
 };
 void SayLetGo(const LetGoSaid& said, ProfileStore& profiles, const AfterBox& after = AfterBox());

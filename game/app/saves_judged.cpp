@@ -264,6 +264,13 @@ void GameApp::SayLetGoOf(int32_t key, LettingGo step, const SavesJudged& judged,
                    kept.store,
                    kept.options,
                    why};
+    // A gauntlet's board played on the map it was saved on, which the profile did not name.
+    String boardMap, profileMap;
+    const int32_t nowOn = profiles->GetPlayer(player)->progress[1].gauntletMap;
+    if ((key & 1) && as && as->progress[1].gauntletMap != nowOn) {
+        said.boardMap = MapDisplayName(boardMap, this, nowOn).CStr();
+        said.profileMap = MapDisplayName(profileMap, this, as->progress[1].gauntletMap).CStr();
+    }
     SayLetGo(said, *profiles, after);
 }
 

@@ -99,6 +99,9 @@ auto PlaysTheBoardAt(int32_t level, const char* says)
         ASSERT_TRUE(game.WaitUntil([&] { return BoardAtRest(game); }, 900)) << said;
         const int mode = game.Player()->mode;
         EXPECT_EQ(game.Player()->progress[mode].stage, level);
+        if (mode == 1) {
+            EXPECT_EQ(game.Player()->progress[1].gauntletMap, 13) << "the board's own map";
+        }
         EXPECT_NE(said.find(says), std::string::npos) << said;
         EXPECT_NE(said.find("are kept in the folder"), std::string::npos) << said;
         for (const char* file : kFiles) {
@@ -130,12 +133,9 @@ std::vector<Folder> Folders()
              s.CurrentPlayer()->progress[1].gauntletMap = 13;
          },
          board(Played::kFirstStageAndGauntlet, 1), 1, PlaysTheBoardAt(1, "saved gauntlet stands at level 1")},
-        {"first_gauntlet_since_the_close",
-         [](ProfileStore& s) {
-             Profile(s, 3);
-             s.CurrentPlayer()->progress[1].gauntletMap = 13;
-         },
-         board(Played::kFirstStageAndGauntlet, 1), 1, PlaysTheBoardAt(1, "saved gauntlet stands at level 1")},
+        // Its board on map 13, the profile's map word still the new player's 0: told by its tracks.
+        {"first_gauntlet_since_the_close", [](ProfileStore& s) { Profile(s, 3); }, board(Played::kFirstStageAndGauntlet, 1),
+         1, PlaysTheBoardAt(1, "saved gauntlet stands at level 1 on ")},
         {"stopped_in_the_close_after_a_door", [](ProfileStore& s) { Profile(s, 8); }, screen(0), 0,
          [](ScriptedGame& game, const std::string& said, const std::string&) {
              ASSERT_TRUE(game.WaitUntil([&] { return AtRest<StageCompleteScreen>(game, kSlotStageComplete); }, 900));

@@ -24,18 +24,23 @@ ItemArrayOf<uint64_t> g_said(kSaidGrowStep);
 // Set while a text is said: the record grows in the engine's heap, whose failure is said too.
 bool g_telling = false;
 
-uint64_t HashOf(const char* text)
+uint64_t HashOf(const char* text, const char* cause)
 {
     uint64_t h = kHashStart;
     for (const char* c = text; *c; ++c)
         h = (h ^ static_cast<unsigned char>(*c)) * kHashPrime;
+    if (cause && *cause) {
+        h = h * kHashPrime;  // a NUL between the two
+        for (const char* c = cause; *c; ++c)
+            h = (h ^ static_cast<unsigned char>(*c)) * kHashPrime;
+    }
     return h;
 }
 
 // True for a text said before; else it is remembered as said (where memory allows).
-bool AlreadySaid(const char* text)
+bool AlreadySaid(const char* text, const char* cause)
 {
-    uint64_t h = HashOf(text);
+    uint64_t h = HashOf(text, cause);
     for (int i = 0; i < g_said.Count(); ++i) {
         if (*g_said.At(i) == h)
             return true;
@@ -44,7 +49,7 @@ bool AlreadySaid(const char* text)
     return false;
 }
 
-void Say(Telling how, const char* detail, const char* format, va_list args)
+void Say(Telling how, const char* cause, const char* detail, const char* format, va_list args)
 {
     char text[kSaidBytes];
     vsnprintf(text, sizeof text, format, args);
@@ -58,7 +63,7 @@ void Say(Telling how, const char* detail, const char* format, va_list args)
         return;
     }
     g_telling = true;
-    bool before = AlreadySaid(said);
+    bool before = AlreadySaid(said, cause);
     g_telling = false;
     if (!before)
         ShowMessageBox(said, detailSaid);
@@ -70,7 +75,7 @@ void TellPlayer(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    Say(Telling::kOnce, nullptr, format, args);
+    Say(Telling::kOnce, nullptr, nullptr, format, args);
     va_end(args);
 }
 
@@ -78,7 +83,15 @@ void TellPlayerHow(Telling how, const char* detail, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    Say(how, detail, format, args);
+    Say(how, nullptr, detail, format, args);
+    va_end(args);
+}
+
+void TellPlayerCause(Telling how, const char* cause, const char* detail, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    Say(how, cause, detail, format, args);
     va_end(args);
 }
 

@@ -19,6 +19,10 @@ void TellPlayer(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Says the formatted text as how asks; detail (ranges, offsets, full paths, the system's own words;
 // null for none) goes on the stderr line only, after the text, and is not part of the cause.
 void TellPlayerHow(Telling how, const char* detail, const char* format, ...) __attribute__((format(printf, 3, 4)));
+// As TellPlayerHow, where the text says a cause by its kind ("damaged") and cause (null for none)
+// holds the words that tell it from another of that kind: said once for each.
+void TellPlayerCause(Telling how, const char* cause, const char* detail, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
 
 // A new run says everything again.
 void ForgetWhatWasSaid();

@@ -6,6 +6,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/fixed.h"
+#include "game/app/game_box_texts.h"
 #include "game/app/layout_registry.h"
 #include "game/app/player_record.h"
 #include "game/app/save_matching.h"
@@ -187,8 +188,8 @@ public:
     // player is left on the menu, and the progress is saved; said each time, as it answers the
     // player's own step. TellOnce: a picture that only decorates a screen that goes on without it,
     // said once a run.
-    void BackToMenu(const char* what, const LoadResult& why);
-    void TellOnce(const char* what, const LoadResult& why);
+    void BackToMenu(const BoxText& what, const LoadResult& why);
+    void TellOnce(const BoxText& what, const LoadResult& why);
     LayoutRegistry& GetLayoutRegistry() { return layoutRegistry_; }
     // Sets the dialog's sound tuners and mute box from the profile store.
     void FillSoundWidgets(DialogWidget* dialog);
@@ -243,6 +244,10 @@ public:
         bool held = false;
         int32_t level = 0;
         int32_t running = 0;
+        // The screen the record brings back (its first word), and whether it can be read at all:
+        // where the question has no place to show, it says what Continue brings instead.
+        int32_t screen = 0;
+        bool readable = true;
     };
     bool ReadResumeInfo(int mode, ResumeInfo& info);
     // Takes the mode's record out by TakeOut; false where it stays.

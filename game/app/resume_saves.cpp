@@ -159,16 +159,17 @@ bool GameApp::ReadResumeInfo(int mode, ResumeInfo& info)
     info.level = player->progress[mode].stage;
     // Held, it is never played: the question says so instead of naming a place it will not show.
     info.held = record->standing == RecordStanding::kHeld || record->standing == RecordStanding::kTwoUnderKey;
+    info.screen = record->head.wordCount >= 1 ? record->head.words[0] : 0;
+    info.readable = record->standing != RecordStanding::kDamaged;
     // A board reports the second word of its state, its running score, while it is the board
-    // Continue plays on: an adventure's further on than its profile at its own stage.
+    // Continue plays on, at its own level: further on than its profile, in either mode.
     const bool plays = record->standing == RecordStanding::kFits || record->standing == RecordStanding::kAhead;
     if (plays && record->head.words[0] == kScreenIdGameplay) {
         std::unique_ptr<PackMemoryFile> stream(resumeStore_->ReadRecord(key));
         int32_t id = 0, number = 0, score = 0;
         if (stream && stream->ReadInt32(&id) == 4 && stream->ReadInt32(&number) == 4 && stream->ReadInt32(&score) == 4) {
             info.running = score;
-            if (record->standing == RecordStanding::kAhead)
-                info.level = number;
+            info.level = number;
         }
     }
     return true;
@@ -237,13 +238,14 @@ GameApp::Continued GameApp::ContinueMode(int mode)
         String name;
         GetProfiles()->GetPlayerName(GetProfiles()->GetCurrentIndex(), name);
         // The answer to Continue, each time it is chosen.
-        FilePlace place(restored.why.File());
         const JudgedRecord* record = judged.Under(key);
-        TellPlayerHow(Telling::kEachTime, FailureDetail(restored.why, place).CStr(),
-                      "the saved %s of %s cannot be continued: %s could not be loaded: %s. The saved game is kept "
-                      "for when that file is whole, and you are back at the menu.",
-                      ResumeModeWord(record ? ModeOfRecord(record->head) : mode),
-                      name.CStr() ? name.CStr() : "the player", place.Said(), restored.why.Reason());
+        char whose[kSaidBytes / 4];
+        const bool gauntlet = (record ? ModeOfRecord(record->head) : mode) == 1;
+        BoxWords(whose, sizeof whose, gauntlet ? kUnmadeGauntlet : kUnmadeAdventure, {name});
+        char then[kSaidBytes / 4];
+        BoxWords(then, sizeof then, kUnmadeKept);
+        const FailureWords file(restored.why);
+        TellSentences(Telling::kEachTime, file.Cause(), file.Detail(), {whose, file.Sentence(), then});
         return Continued::kFailed;
     }
     if (standing == RecordStanding::kAhead) {

@@ -2,9 +2,10 @@
 
 #include <strings.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/core/application.h"
 #include "engine/core/box_text.h"
@@ -195,9 +196,8 @@ bool ReasonWords(const char* reason, char* out, size_t size)
         BoxWords(out, size, kReasonNotReadable, {reason + strlen(kNotReadable)});
         return true;
     }
-    int mib = 0;
-    char rest[8] = "";
-    if (sscanf(reason, "larger than %d MiB%7s", &mib, rest) == 1) {
+    int mib = 0, end = 0;
+    if (sscanf(reason, "larger than %d MiB%n", &mib, &end) == 1 && end > 0 && reason[end] == 0) {
         BoxWords(out, size, kReasonTooLarge, {mib});
         return true;
     }

@@ -255,4 +255,16 @@ TEST(BoxTexts, ABoxSpeaksThePlayersLanguageAndFallsBackToEnglish)
     EXPECT_NE(err.find("kelo: " + boxes[0]), std::string::npos) << err;
     EXPECT_EQ(boxes[1], "Nothing of Ann is lost.");
     EXPECT_EQ(boxes[2], "The level cannot be loaded.");
+
+    // The reasons our readers give are said by their kind, in German too.
+    PackMemoryFile file;
+    const LoadResult missing = file.Load(&app, "i_640x480\\no_such.png");
+    char said[kSaidBytes];
+    EXPECT_TRUE(ReasonWords(missing.Reason(), said, sizeof said)) << missing.Reason();
+    EXPECT_EQ(std::string(said), "nicht in den Paketen neben dem Programm (_game_common.pak, _game_640x480.pak)");
+    EXPECT_TRUE(ReasonWords(LoadResult::TooLarge("x", 2 << 20).Reason(), said, sizeof said));
+    EXPECT_EQ(std::string(said), "gr\xc3\xb6\xc3\x9f" "er als 2 MiB");
+    EXPECT_FALSE(ReasonWords(LoadResult::TooLarge("x", 100).Reason(), said, sizeof said)) << said;
+    EXPECT_FALSE(ReasonWords("damaged: it holds no language", said, sizeof said));
+    EXPECT_EQ(std::string(said), "besch\xc3\xa4" "digt");
 }

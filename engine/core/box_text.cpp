@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/fixed_text.h"
+
 namespace {
 
 bool Continues(unsigned char c, unsigned char low = 0x80, unsigned char high = 0xBF)
@@ -52,30 +54,6 @@ size_t BytesOfColumns(const char* text, size_t length, int columns)
     return i;
 }
 
-class Lines {
-public:
-    Lines(char* out, size_t size) : out_(out), size_(size) { out_[0] = 0; }
-    // What does not fit is cut at a character's start.
-    void Put(const char* text, size_t length)
-    {
-        size_t room = size_ - 1 - used_;
-        if (length > room) {
-            length = room;
-            while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-                --length;
-        }
-        memcpy(out_ + used_, text, length);
-        used_ += length;
-        out_[used_] = 0;
-    }
-    void Put(char c) { Put(&c, 1); }
-
-private:
-    char* out_;
-    size_t size_;
-    size_t used_ = 0;
-};
-
 }  // namespace
 
 void EscapeForPlayer(const char* text, char* out, size_t size)
@@ -107,7 +85,7 @@ void LayOutForBox(const char* text, int columns, char* out, size_t size)
 {
     if (!out || size == 0)
         return;
-    Lines lines(out, size);
+    FixedText lines(out, size);
     if (columns < 1)
         columns = 1;
     int used = 0;  // columns on the line so far

@@ -8,6 +8,9 @@
 // display gives at least that; the 800x480 window is shrunk to fit one). Its lines are 15 pixels,
 // so the longest text the game says, some 12 lines, stays far below 480 rows.
 constexpr int kBoxColumns = 80;
+// The most lines a text may take: 20 lines of 15 pixels with the box's title, margins and button
+// stay within the 480 rows of the smallest desktop.
+constexpr int kBoxLines = 20;
 // The most bytes a message keeps once written out (a text with every byte escaped is four times
 // its own length); anything past it is cut.
 constexpr size_t kSaidBytes = 2048;

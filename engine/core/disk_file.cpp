@@ -1,9 +1,11 @@
 #include "engine/core/disk_file.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "engine/core/file_failure_texts.h"
 #include "engine/core/file_failures.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -17,10 +19,12 @@ const char kRestored[] = "Restoring 2.2 OK";
 const char kSeekFailed[] = "Vantu: File Handle Seek failed.";
 
 // Says what became of a file the system let go of while it was read.
-void TellLostHold(const String& name, const char* detail, const char* then)
+void TellLostHold(const String& name, const char* detail, const BoxText& text)
 {
     FilePlace place(name.CStr());
-    TellPlayerHow(Telling::kOnce, detail, "Kelo lost hold of %s while it used it: %s", place.Said(), then);
+    char line[4 * MAX_PATH];
+    snprintf(line, sizeof line, "%s%s%s", detail, *place.Path() ? "; " : "", place.Path());
+    TellBox(Telling::kOnce, line, text, {place.Name()});
 }
 }  // namespace
 
@@ -146,9 +150,7 @@ bool DiskFile::Seek(int32_t offset, int mode)
         }
         Sleep(kRetryPause);
     }
-    TellLostHold(name_, kSeekFailed,
-                 "it could not be opened again, so what was to be read or written there is left undone. What the "
-                 "file held before is kept.");
+    TellLostHold(name_, kSeekFailed, kLostHoldUndone);
     return false;
 }
 
@@ -178,12 +180,10 @@ int32_t DiskFile::Read(void* buffer, int32_t n)
             Sleep(kRetryPause);
     }
     if (!reopened || !Seek(start, kSeekStart) || !ReadFile(handle_, buffer, static_cast<DWORD>(n), &got, nullptr)) {
-        TellLostHold(name_, kRestoreFailed,
-                     "it could not be opened again, so what was to be read from it is left unread. The file is "
-                     "kept as it was.");
+        TellLostHold(name_, kRestoreFailed, kLostHoldUnread);
         return -1;
     }
-    TellLostHold(name_, kRestored, "it was opened again and read on, and nothing is lost.");
+    TellLostHold(name_, kRestored, kLostHoldRestored);
     position_ += static_cast<int32_t>(got);
     return static_cast<int32_t>(got);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/file_failure_texts.h"
 #include "engine/core/tell_player.h"
 #include "platform/crt.h"
 #include "platform/memory.h"
@@ -13,9 +14,7 @@ void* Alloc(size_t bytes)
         // One cause whatever the size: the size goes on the stderr line, the box is said once.
         char detail[48];
         snprintf(detail, sizeof detail, "Malloc failed: %d bytes", static_cast<int>(bytes));
-        TellPlayerHow(Telling::kOnce, detail,
-                      "Kelo has run out of memory: what needed it could not be made, and what cannot go on "
-                      "without it says so. Closing other programs leaves Kelo more room.");
+        TellBox(Telling::kOnce, detail, kOutOfMemory);
     }
     return block;
 }

@@ -24,18 +24,23 @@ ItemArrayOf<uint64_t> g_said(kSaidGrowStep);
 // Set while a text is said: the record grows in the engine's heap, whose failure is said too.
 bool g_telling = false;
 
-uint64_t HashOf(const char* text)
+uint64_t HashOf(const char* text, const char* cause)
 {
     uint64_t h = kHashStart;
     for (const char* c = text; *c; ++c)
         h = (h ^ static_cast<unsigned char>(*c)) * kHashPrime;
+    if (cause && *cause) {
+        h = h * kHashPrime;  // a NUL between the two
+        for (const char* c = cause; *c; ++c)
+            h = (h ^ static_cast<unsigned char>(*c)) * kHashPrime;
+    }
     return h;
 }
 
 // True for a text said before; else it is remembered as said (where memory allows).
-bool AlreadySaid(const char* text)
+bool AlreadySaid(const char* text, const char* cause)
 {
-    uint64_t h = HashOf(text);
+    uint64_t h = HashOf(text, cause);
     for (int i = 0; i < g_said.Count(); ++i) {
         if (*g_said.At(i) == h)
             return true;
@@ -44,7 +49,7 @@ bool AlreadySaid(const char* text)
     return false;
 }
 
-void Say(Telling how, const char* detail, const AfterBox& after, const char* format, va_list args)
+void Say(Telling how, const char* cause, const char* detail, const AfterBox& after, const char* format, va_list args)
 {
     char text[kSaidBytes];
     vsnprintf(text, sizeof text, format, args);
@@ -58,7 +63,7 @@ void Say(Telling how, const char* detail, const AfterBox& after, const char* for
         return;
     }
     g_telling = true;
-    bool before = AlreadySaid(said);
+    bool before = AlreadySaid(said, cause);
     g_telling = false;
     if (!before)
         ShowMessageBoxThen(said, detailSaid, after);
@@ -72,7 +77,7 @@ void TellPlayer(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    Say(Telling::kOnce, nullptr, AfterBox(), format, args);
+    Say(Telling::kOnce, nullptr, nullptr, AfterBox(), format, args);
     va_end(args);
 }
 
@@ -80,7 +85,7 @@ void TellPlayerHow(Telling how, const char* detail, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    Say(how, detail, AfterBox(), format, args);
+    Say(how, nullptr, detail, AfterBox(), format, args);
     va_end(args);
 }
 
@@ -88,7 +93,15 @@ void TellPlayerThen(Telling how, const char* detail, const AfterBox& after, cons
 {
     va_list args;
     va_start(args, format);
-    Say(how, detail, after, format, args);
+    Say(how, nullptr, detail, after, format, args);
+    va_end(args);
+}
+
+void TellPlayerCause(Telling how, const char* cause, const char* detail, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    Say(how, cause, detail, AfterBox(), format, args);
     va_end(args);
 }
 

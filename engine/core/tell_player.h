@@ -23,6 +23,10 @@ void TellPlayerHow(Telling how, const char* detail, const char* format, ...) __a
 // As TellPlayerHow; after runs once the box has been shown (or at once where it is not shown again).
 void TellPlayerThen(Telling how, const char* detail, const AfterBox& after, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
+// As TellPlayerHow, where the text says a cause by its kind ("damaged") and cause (null for none)
+// holds the words that tell it from another of that kind: said once for each.
+void TellPlayerCause(Telling how, const char* cause, const char* detail, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
 
 // A new run says everything again.
 void ForgetWhatWasSaid();

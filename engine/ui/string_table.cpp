@@ -342,6 +342,13 @@ String& StringTable::Lookup(String& out, const char* key) const
     return out = row >= 0 ? EntryAt(row)->text : String();
 }
 
+const char* StringTable::Find(const char* key) const
+{
+    int row = current_ >= 0 ? FindRow(key) : -1;
+    const char* text = row >= 0 ? EntryAt(row)->text.CStr() : nullptr;
+    return text && *text ? text : nullptr;
+}
+
 String& StringTable::LookupOffset(String& out, const char* key, int offset) const
 {
     int row = FindRow(key);

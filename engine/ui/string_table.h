@@ -36,6 +36,9 @@ public:
     // -1 until a language is selected.
     int GetCurrentLanguage() const { return current_; }
     String& Lookup(String& out, const char* key) const;
+    // The key's text in the language in use, held by the table (no copy, so a box said when memory
+    // runs out can look it up); null where it has none, or before a language is selected.
+    const char* Find(const char* key) const;
     // As Lookup, for a text a screen asks for: a key the table lacks is damage of the table (cut
     // short, it loses its last rows), which the failure names.
     LoadResult Require(String& out, const char* key) const;

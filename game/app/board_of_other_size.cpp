@@ -4,6 +4,7 @@
 #include "engine/core/record_store.h"
 #include "engine/core/tell_player.h"
 #include "game/app/game_app.h"
+#include "game/app/game_box_texts.h"
 #include "game/app/profile_store.h"
 #include "game/app/save_matching.h"
 #include "game/tables/progression.h"
@@ -68,7 +69,7 @@ bool GameApp::BeginAtThisSize(int32_t key, int32_t stage, const Copies& alreadyK
     }
     const LoadResult shown = ShowGameplay(true);
     if (shown.failed()) {
-        ReportLoadFailure("level", shown, kBackAtTheMenu, Telling::kEachTime);
+        ReportLoadFailure(kLostLevel, shown, &kThenBackAtTheMenu, Telling::kEachTime);
         return false;
     }
     return true;

@@ -87,9 +87,8 @@ GameApp::GameApp()
     statistics_ = false;
     singlePackMode_ = false;
     // What the player loses with each save, for the messages about them.
-    DescribeSaveFile("global.opt", "the players and options", "the game begins as on its first run, with no players");
-    DescribeSaveFile("saveresume.dat", "the games left in play",
-                     "each player's adventure goes on from the stage reached, and the boards left in play are lost");
+    DescribeSaveFile("global.opt", &kOptionsFileWords);
+    DescribeSaveFile("saveresume.dat", &kGamesFileWords);
     // The support dialog shows these.
     versionText_.Assign(kVersion);
     buildDate_ = BuildDateText(__DATE__);
@@ -385,7 +384,7 @@ bool GameApp::AcquireSprite(ResourceEntry*& slot, const char* name)
     LoadResult why = RequireSprite(slot, name);
     if (why.failed()) {
         if (!makingScreen_)
-            TellOnce("sprite set", why);
+            TellOnce(kLostSpriteSet, why);
         else if (spriteFailure_.ok())
             spriteFailure_ = why;
     }

@@ -7,6 +7,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/fixed.h"
+#include "game/app/game_box_texts.h"
 #include "game/app/layout_registry.h"
 #include "game/app/player_record.h"
 #include "game/app/save_matching.h"
@@ -164,8 +165,8 @@ public:
     // player is left on the menu, and the progress is saved; said each time, as it answers the
     // player's own step. TellOnce: a picture that only decorates a screen that goes on without it,
     // said once a run.
-    void BackToMenu(const char* what, const LoadResult& why);
-    void TellOnce(const char* what, const LoadResult& why);
+    void BackToMenu(const BoxText& what, const LoadResult& why);
+    void TellOnce(const BoxText& what, const LoadResult& why);
     LayoutRegistry& GetLayoutRegistry() { return layoutRegistry_; }
     // Sets the dialog's sound tuners and mute box from the profile store.
     void FillSoundWidgets(DialogWidget* dialog);
@@ -189,7 +190,7 @@ public:
     // After Continue found no record to restore: where the profile leads (FollowingTheProfile), for
     // the gauntlet once its record was let go. False where nothing goes on.
     bool GoOnFromProfile(int mode, bool letGo);
-    bool ShowAndSave(int slot, const char* what);
+    bool ShowAndSave(int slot, const BoxText& what);
     bool RestoreScreen(Stream* stream);
     // Whether Continue is offered for the mode: a record under the player's key that Continue either
     // brings back or says what became of; only the won adventure's last temple left behind is not.
@@ -218,6 +219,10 @@ public:
         bool held = false;
         int32_t level = 0;
         int32_t running = 0;
+        // The screen the record brings back (its first word), and whether it can be read at all:
+        // where the question has no place to show, it says what Continue brings instead.
+        int32_t screen = 0;
+        bool readable = true;
     };
     bool ReadResumeInfo(int mode, ResumeInfo& info);
     // Takes the mode's record out by TakeOut; false where it stays (it goes once its box is seen).

@@ -87,7 +87,7 @@ bool GameApp::OnEvent(Widget* sender, int code, const char* name, int param)
     case kEventPlayLevel:
         // A level that cannot be laid out leaves the player on the menu rather than nowhere.
         if (LoadResult level = ShowGameplay(true); level.failed()) {
-            BackToMenu("level", level);
+            BackToMenu(kLostLevel, level);
             return true;
         }
         // The board that asked for the level (won, or a life paid) could not be saved itself:
@@ -130,7 +130,7 @@ bool GameApp::OnEvent(Widget* sender, int code, const char* name, int param)
             shown.ok())
             SaveResumeState();
         else
-            BackToMenu(code == kEventStageComplete ? "door's screen" : "temple's screen", shown);
+            BackToMenu(code == kEventStageComplete ? kLostDoorScreen : kLostTempleScreen, shown);
         return true;
     case kEventTheEnd:
     case kEventAdventureMap:
@@ -139,7 +139,9 @@ bool GameApp::OnEvent(Widget* sender, int code, const char* name, int param)
         int slot = code == kEventTheEnd ? kSlotEnd : code == kEventAdventureMap ? kSlotAdventureMap : kSlotGauntletMap;
         LoadResult shown = ShowScreen(slot);
         if (shown.failed())
-            BackToMenu(code == kEventTheEnd ? "closing screen" : code == kEventAdventureMap ? "adventure map" : "gauntlet map",
+            BackToMenu(code == kEventTheEnd         ? kLostClosingScreen
+                       : code == kEventAdventureMap ? kLostAdventureMap
+                                                    : kLostGauntletMap,
                        shown);
         return true;
     }
@@ -163,7 +165,7 @@ bool GameApp::OnEvent(Widget* sender, int code, const char* name, int param)
                                : code == kEventAbout        ? ShowAbout()
                                                             : ShowHelpBeforePlay();
             shown.failed())
-            BackToMenu(code == kEventAbout ? "credits" : "instructions", shown);
+            BackToMenu(code == kEventAbout ? kLostCredits : kLostInstructions, shown);
         return true;
     }
     return Application::OnEvent(sender, code, name, param);
@@ -186,14 +188,14 @@ bool GameApp::GoOnFromProfile(int mode, bool letGo)
         SendEvent(this, profiles && profiles->skipHelp ? kEventPlayLevel : kEventHelpBeforePlay, nullptr, 0, false);
         return true;
     }
-    case GoingOn::kDoorMap: return ShowAndSave(kSlotAdventureMap, "adventure map");
-    case GoingOn::kWonStatistics: return ShowAndSave(kSlotTempleComplete, "temple's screen");
+    case GoingOn::kDoorMap: return ShowAndSave(kSlotAdventureMap, kLostAdventureMap);
+    case GoingOn::kWonStatistics: return ShowAndSave(kSlotTempleComplete, kLostTempleScreen);
     }
     return false;
 }
 
 // Shown and saved at once, as play would leave it; where it cannot be made, the menu.
-bool GameApp::ShowAndSave(int slot, const char* what)
+bool GameApp::ShowAndSave(int slot, const BoxText& what)
 {
     if (LoadResult shown = ShowScreen(slot); shown.ok())
         SaveResumeState();
@@ -347,16 +349,17 @@ bool GameApp::ShowStartMenu()
     if (why.failed()) {
         // Without its menu the game has nowhere to go: the run ends as a failure, and one that
         // never reached its menu is a start that failed.
-        const String cannotStart = CannotStart();
-        const char* then = menuShown_ ? kCannotGoOn : cannotStart.CStr();
-        if (why.IsUnmade())
-            TellPlayer("cannot build the start menu: it could not be made; %s.", then);
-        else
-            ReportLoadFailure("start menu", why, then);
-        if (menuShown_)
+        if (menuShown_) {
+            ReportLoadFailure(kLostStartMenu, why);
             RequestQuit(1);
+            return false;
+        }
+        const String cannotStart = CannotStart();
+        if (why.IsUnmade())
+            TellPlayer("cannot build the start menu: it could not be made; %s.", cannotStart.CStr());
         else
-            FailStart();
+            ReportLoadFailure("start menu", why, cannotStart.CStr());
+        FailStart();
         return false;
     }
     // What the start found under no player's key is said over the menu, and taken out once kept.

@@ -83,7 +83,7 @@ LoadResult GameApp::ShowScreen(int slot)
     makingScreen_ = false;
     if (made) {
         // It goes on without the set it could not have.
-        TellOnce("sprite set", spriteFailure_);
+        TellOnce(kLostSpriteSet, spriteFailure_);
         return LoadResult();
     }
     const LoadResult& kept = screen->GetLoadResult();
@@ -112,21 +112,21 @@ LoadResult GameApp::ShowGameplay(bool startLevel)
     if (level.failed())
         DetachAndDeleteWidget(screens_[kSlotGameplay]);
     else
-        TellOnce("sprite set", spriteFailure_);
+        TellOnce(kLostSpriteSet, spriteFailure_);
     return level;
 }
 
-void GameApp::BackToMenu(const char* what, const LoadResult& why)
+void GameApp::BackToMenu(const BoxText& what, const LoadResult& why)
 {
-    ReportLoadFailure(what, why, kBackAtTheMenu, Telling::kEachTime);
+    ReportLoadFailure(what, why, &kThenBackAtTheMenu, Telling::kEachTime);
     if (ShowStartMenu())
         SaveResumeState();
 }
 
-void GameApp::TellOnce(const char* what, const LoadResult& why)
+void GameApp::TellOnce(const BoxText& what, const LoadResult& why)
 {
     if (why.failed())
-        ReportLoadFailure(what, why, kGoesOnWithout);
+        ReportLoadFailure(what, why);
 }
 
 GameScreen* GameApp::GetGameplayScreen() const

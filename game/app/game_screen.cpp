@@ -85,7 +85,7 @@ void GameScreen::OnLayoutLack(const LoadResult& why)
     KeepLoadFailure(why);
     GameApp* app = GetGameApp();
     if (app && !app->IsMakingScreen())
-        app->TellOnce("screen's layout", why);
+        app->TellOnce(kLostScreenLayout, why);
 }
 
 const DialogUse* FindPlayersDialog(const char* dialog)
@@ -117,10 +117,8 @@ void GameScreen::SayDialogLost(const LoadResult& why, const char* dialog)
 {
     KeepLoadFailure(why);
     const DialogUse* use = FindPlayersDialog(dialog);
-    FilePlace place(why.File());
-    TellPlayerHow(use ? Telling::kEachTime : Telling::kOnce, FailureDetail(why, place).CStr(),
-                  "%s: %s: %s. Your progress and settings are kept.",
-                  use ? use->lost : "the screen goes on without one of its dialogs", place.Said(), why.Reason());
+    ReportLoadFailure(use ? *use->lost : kDialogLostOther, why, &kDialogLostKept,
+                      use ? Telling::kEachTime : Telling::kOnce);
 }
 
 bool GameScreen::OnPointer(int x, int y, int kind)

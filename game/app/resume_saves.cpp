@@ -166,6 +166,8 @@ bool GameApp::ReadResumeInfo(int mode, ResumeInfo& info)
     info.level = standing == RecordStanding::kOtherStage ? record->judgement.stage : player->progress[mode].stage;
     // Held, it is never played: the question says so instead of naming a place it will not show.
     info.held = standing == RecordStanding::kHeld || standing == RecordStanding::kTwoUnderKey;
+    info.screen = record->head.wordCount >= 1 ? record->head.words[0] : 0;
+    info.readable = standing != RecordStanding::kDamaged;
     // A board Continue plays reports its own level and the second word of its state, its running
     // score: a gauntlet's board moves ahead of its profile between the two saves.
     const bool plays = standing == RecordStanding::kFits || standing == RecordStanding::kOtherStage;
@@ -272,12 +274,13 @@ GameApp::Continued GameApp::ContinueMode(int mode)
         String name;
         GetProfiles()->GetPlayerName(GetProfiles()->GetCurrentIndex(), name);
         // The answer to Continue, each time it is chosen.
-        FilePlace place(restored.why.File());
-        TellPlayerHow(Telling::kEachTime, FailureDetail(restored.why, place).CStr(),
-                      "the saved %s of %s cannot be continued: %s could not be loaded: %s. The saved game is kept "
-                      "for when that file is whole, and you are back at the menu.",
-                      ResumeModeWord(record ? ModeOfRecord(record->head) : mode),
-                      name.CStr() ? name.CStr() : "the player", place.Said(), restored.why.Reason());
+        char whose[kSaidBytes / 4];
+        const bool gauntlet = (record ? ModeOfRecord(record->head) : mode) == 1;
+        BoxWords(whose, sizeof whose, gauntlet ? kUnmadeGauntlet : kUnmadeAdventure, {name});
+        char then[kSaidBytes / 4];
+        BoxWords(then, sizeof then, kUnmadeKept);
+        const FailureWords file(restored.why);
+        TellSentences(Telling::kEachTime, file.Cause(), file.Detail(), {whose, file.Sentence(), then});
         return Continued::kFailed;
     }
     if (standing == RecordStanding::kOtherStage || mapMoved) {

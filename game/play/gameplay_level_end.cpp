@@ -74,7 +74,7 @@ void StartNextLevelTransition(GameplayScreen& screen)
     ScreenTransition& transition = app->GetTransition();
     LoadResult quake = app->CaptureQuakePieces();
     if (quake.failed()) {
-        app->TellOnce("earthquake", quake);
+        app->TellOnce(kLostEarthquake, quake);
         transition.kind = kTransitionNone;
         return;
     }

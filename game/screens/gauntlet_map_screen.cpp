@@ -222,7 +222,7 @@ void GauntletMapScreen::RenderThumbnail()
         w = thumbnail_->GetWidth();
         h = thumbnail_->GetHeight();
         target->FillRect(0, 0, w, h, 0, 0, 0);
-        app->TellOnce("map's picture", drawn);
+        app->TellOnce(kLostMapPicture, drawn);
     }
     Font* small = app->GetSmallFont();
     // Our fonts carry no blank rows to close the name's lines up by: they keep their full height,

@@ -393,7 +393,7 @@ void StageCompleteScreen::Continue()
     SendEvent(app, templeChanged ? kEventTempleComplete : kEventPlayLevel, nullptr, 0, true);
     LoadResult quake = app->CaptureQuakePieces();
     if (quake.failed()) {
-        app->TellOnce("earthquake", quake);
+        app->TellOnce(kLostEarthquake, quake);
         return;
     }
     ScreenTransition& transition = app->GetTransition();

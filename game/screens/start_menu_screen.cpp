@@ -321,6 +321,23 @@ void StartMenuScreen::JudgePlayerInUse()
         app->JudgePlayerInUse();
 }
 
+namespace {
+
+// What Continue brings of an adventure whose record stands at no stage.
+const char* ContinueBringsKey(const GameApp::ResumeInfo& info)
+{
+    if (!info.readable)
+        return "STR_CONTINUE_UNREADABLE";
+    switch (info.screen) {
+    case kScreenIdStageComplete: return "STR_CONTINUE_WON_DOOR";
+    case kScreenIdTempleComplete: return "STR_CONTINUE_WON_TEMPLE";
+    case kScreenIdEnd: return "STR_CONTINUE_WON_END";
+    default: return "STR_CONTINUE_WHERE_LEFT";
+    }
+}
+
+}  // namespace
+
 bool StartMenuScreen::FillContinueText(TextMultiWidget* text, int mode)
 {
     GameApp* app = GetGameApp();
@@ -337,13 +354,21 @@ bool StartMenuScreen::FillContinueText(TextMultiWidget* text, int mode)
         return false;
     const ModeProgress& progress = profiles->CurrentPlayer()->progress[mode];
     GameApp::ResumeInfo info;
-    if (!app->ReadResumeInfo(mode, info))
+    const bool saved = app->ReadResumeInfo(mode, info);
+    if (!saved)
         info.level = progress.stage;
-    // A held record is never played: the question says it is held, not a place or score it will not show.
-    Widget* held = ScriptWidget::FindByName(this, "txt_continue_held");
+    // A held record is never played: the question says it is held, not a place or score it will
+    // not show. An adventure's record of no stage (a won game's door, temple or end screen, or one
+    // that cannot be read) has no place to show either: the question says what Continue brings.
+    auto* held = dynamic_cast<TextMultiWidget*>(ScriptWidget::FindByName(this, "txt_continue_held"));
     Widget* labels = ScriptWidget::FindByName(this, mode == 0 ? "txt_continue_adventure_labels"
                                                                : "txt_continue_gauntlet_labels");
-    if (held && info.held) {
+    const bool noStage = saved && mode == 0 && (info.level < 1 || info.level > kAdventureStageCount);
+    if (held && (info.held || noStage)) {
+        String said;
+        table->Lookup(said, info.held ? "STR_CONTINUE_HELD" : ContinueBringsKey(info));
+        held->SetText(said.CStr());
+        held->Rewrap();
         held->Show();
         if (labels)
             labels->Hide();

@@ -113,6 +113,29 @@ TEST(ShippedStartMenuLook, DialogsFitAndReadAtEveryResolutionInEveryLanguage)
                                                                                 ShippedName(r) + "_" +
                                                                                 std::to_string(language) + ".png"));
                     }
+                    // The adventure's record of no stage puts what Continue brings in the held text's place.
+                    const char* const brings[] = {"STR_CONTINUE_WON_DOOR", "STR_CONTINUE_WON_TEMPLE",
+                                                  "STR_CONTINUE_WON_END", "STR_CONTINUE_UNREADABLE",
+                                                  "STR_CONTINUE_WHERE_LEFT"};
+                    const String heldText = held->GetText();
+                    for (const char* key : brings) {
+                        if (std::string(opening.dialog) != "dlg_continue_adventure")
+                            break;
+                        String said;
+                        ASSERT_FALSE(table->Lookup(said, key).IsEmpty()) << key;
+                        held->SetText(said.CStr());
+                        held->Rewrap();
+                        ExpectLaidOutWith(&app, dialog, ShippedName(r) + " language " + std::to_string(language) +
+                                                            " " + opening.dialog + " " + key);
+                        if (r.width == 240 || r.width == 640) {
+                            app.Draw();
+                            EXPECT_TRUE(WriteScreenPng(app.GetScreenSurface(),
+                                                       std::string(KELO_LOOK_DIR) + "/menu_brings_" + key + "_" +
+                                                           ShippedName(r) + "_" + std::to_string(language) + ".png"));
+                        }
+                    }
+                    held->SetText(heldText.CStr());
+                    held->Rewrap();
                     for (int i = 0; i < dialog->GetChildCount(); ++i)
                         if (auto* text = dynamic_cast<TextMultiWidget*>(dialog->GetChild(i)))
                             text->Show();

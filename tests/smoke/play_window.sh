@@ -354,7 +354,7 @@ the_layout_lacks() {  # kelo line
     done
     keys key F3
     wait_exit "$name" || return 1
-    said=$(grep -c 'the language cannot be changed: ui.ui_800x480.keloui.txt in _game_common.pak beside the program' \
+    said=$(grep -c 'The language cannot be changed. The file ui.ui_800x480.keloui.txt in _game_common.pak beside the program' \
         "$work/kelo_$name.txt")
     [ "$said" = 2 ] || { echo "Language was answered $said times, not twice"; cat "$work/kelo_$name.txt"; return 1; }
     cmp -s "$work/global.opt.before" "$work/save/global.opt" || { echo "the players and options changed"; return 1; }

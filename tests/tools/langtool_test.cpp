@@ -24,7 +24,9 @@ TEST(LangTool, WritesTheTableInWindows1252WithQuotedCells)
     ToolRun run = Lang(scratch,
                        "[STR_A]\nenUS = Caf\xC3\xA9, \"old\"\ndeDE = Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC" "5\n"
                        "[STR_LIST_1]\nenUS = one\ndeDE = eins\n"
-                       "[STR_LIST_2]\nenUS = two %d\ndeDE = zwei %d\n");
+                       "[STR_LIST_2]\nenUS = two %d\ndeDE = zwei %d\n"
+                       // A language puts the arguments in its own order.
+                       "[STR_B]\nenUS = %1$s of %2$d\ndeDE = %2$d von %1$s\n");
     ASSERT_EQ(run.status, 0) << run.output;
     std::vector<uint8_t> bytes = ReadHostFile(scratch.Path("kelo.csv"));
     std::string csv(bytes.begin(), bytes.end());
@@ -32,7 +34,8 @@ TEST(LangTool, WritesTheTableInWindows1252WithQuotedCells)
               ",enUS,deDE\r\n,English,Deutsch\r\n"
               "STR_A,\"Caf\xE9, \"\"old\"\"\",Gr\xFC\xDF" "e \x80" "5\r\n"
               "STR_LIST_1,one,eins\r\n"
-              "STR_LIST_2,two %d,zwei %d\r\n");
+              "STR_LIST_2,two %d,zwei %d\r\n"
+              "STR_B,%1$s of %2$d,%2$d von %1$s\r\n");
 }
 
 TEST(LangTool, RejectsFaultyTextsNamingFileAndLine)
@@ -52,6 +55,8 @@ TEST(LangTool, RejectsFaultyTextsNamingFileAndLine)
         {"[STR_T_2]\nenUS = b\ndeDE = b\n[STR_T_1]\nenUS = a\ndeDE = a\n", ":3:", "must follow STR_T_1"},
         // A stray %s where English has none.
         {"[STR_SCORE]\nenUS = Score %d\ndeDE = Punkte %s\n", ":3:", "%-conversions"},
+        // Arguments by position of another kind than English gives them.
+        {"[STR_OF]\nenUS = %1$s: %2$d\ndeDE = %2$s: %1$d\n", ":3:", "%-conversions"},
         // A character Windows-1252 lacks (a Greek alpha), on its own line.
         {"[STR_A]\nenUS = a\ndeDE = \xCE\xB1\n", ":5:", "U+03B1"},
         // A key given twice.

@@ -1,6 +1,7 @@
 #include "tools/langtool/lang_source.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -60,7 +61,7 @@ bool CheckRows(const std::string& path, const LangSource& source)
         for (size_t l = 0; l < source.languages.size(); ++l) {
             if (row.texts[l].empty())
                 return SourceError(path, row.line, row.key + " has no " + source.languages[l].code + " text");
-            if (l > 0 && Conversions(row.texts[l]) != Conversions(row.texts[0]))
+            if (l > 0 && ArgumentConversions(row.texts[l]) != ArgumentConversions(row.texts[0]))
                 return SourceError(path, row.line,
                                    row.key + ": the " + source.languages[l].code + " text's %-conversions differ from enUS's");
         }
@@ -98,10 +99,37 @@ std::vector<std::string> Conversions(const std::string& text)
             i = j;
             continue;
         }
-        while (j < text.size() && std::strchr("-+ #0123456789.lhz", text[j]))
+        while (j < text.size() && std::strchr("-+ #0123456789.lhz$", text[j]))
             ++j;
         out.push_back(text.substr(i, j < text.size() ? j - i + 1 : j - i));
         i = j;
+    }
+    return out;
+}
+
+std::vector<std::string> ArgumentConversions(const std::string& text)
+{
+    std::vector<std::string> out;
+    size_t next = 0;
+    for (std::string conversion : Conversions(text)) {
+        // "%2$s" is the second argument's "%s".
+        size_t index = next;
+        size_t dollar = conversion.find('$');
+        if (dollar != std::string::npos && dollar >= 2) {
+            index = static_cast<size_t>(std::atoi(conversion.c_str() + 1)) - 1;
+            conversion.erase(1, dollar);
+        } else {
+            ++next;
+        }
+        if (index >= 64)
+            index = 63;
+        if (out.size() <= index)
+            out.resize(index + 1);
+        // An argument used twice keeps one conversion; a text using it differently differs.
+        if (out[index].empty() || out[index] == conversion)
+            out[index] = conversion;
+        else
+            out[index] += "|" + conversion;
     }
     return out;
 }

@@ -30,8 +30,11 @@ struct LangSource {
 // Reads and checks the source; a fault prints "<file>:<line>: <message>" and gives false.
 bool ReadLangSource(const std::string& path, LangSource& out);
 
-// The conversions of a printf-style format ("%d", "%s", "%5.2f"...), "%%" left out.
+// The conversions of a printf-style format ("%d", "%s", "%5.2f", "%2$s"...), "%%" left out.
 std::vector<std::string> Conversions(const std::string& text);
+// The conversion of each argument in order, positions ("%2$s") taken as they name it: texts of
+// one key in two languages must take the same arguments the same way, in whatever order.
+std::vector<std::string> ArgumentConversions(const std::string& text);
 
 // The language table as the game reads it: two header rows, then one row per key.
 std::string WriteCsv(const LangSource& source);

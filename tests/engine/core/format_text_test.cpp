@@ -36,3 +36,20 @@ TEST(FormatText, NeverReadsMissingArgumentsOrWrites)
     EXPECT_EQ(Format("%d", {1, 2, 3}), "1");
     EXPECT_TRUE(FormatText(nullptr, {1}).IsEmpty());
 }
+
+// A language puts the arguments in its own order; a text is whole when it takes every argument and
+// leaves no conversion as it stood, as a box's text from the table must be.
+TEST(FormatText, PositionsTakeTheArgumentTheyNameAndAWholeTextIsTold)
+{
+    EXPECT_EQ(Format("%2$d von %1$s, %1$s", {"Ann", 3}), "3 von Ann, Ann");
+    EXPECT_EQ(Format("%2$s %s", {"a", "b"}), "b a");
+    const FormatArg args[] = {FormatArg("Ann"), FormatArg(3)};
+    char out[8];
+    EXPECT_TRUE(FormatTextInto(out, sizeof out, "%1$s%2$d", args, 2));
+    EXPECT_STREQ(out, "Ann3");
+    EXPECT_FALSE(FormatTextInto(out, sizeof out, "%1$s", args, 2)) << "an argument left out";
+    EXPECT_FALSE(FormatTextInto(out, sizeof out, "%1$d%2$d", args, 2)) << "one of the wrong kind";
+    EXPECT_FALSE(FormatTextInto(out, sizeof out, "%1$s%2$d%3$s", args, 2)) << "a conversion past the last";
+    EXPECT_TRUE(FormatTextInto(out, 4, "%1$s%2$d", args, 2));
+    EXPECT_STREQ(out, "Ann") << "cut where the buffer ends";
+}

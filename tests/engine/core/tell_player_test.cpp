@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/box_text.h"
+#include "engine/core/file_failure_texts.h"
 #include "engine/core/file_failures.h"
 #include "engine/core/load_result.h"
 #include "platform/null/test_hooks.h"
@@ -38,7 +39,7 @@ TEST_F(Told, EachCauseIsSaidOnceHoweverOften)
     for (int lap = 0; lap < 3; ++lap) {
         for (int i = 0; i < kCauses; ++i) {
             std::string picture = "i_800x480\\thumbs\\map" + std::to_string(i) + ".jpg";
-            ReportLoadFailure("map's picture", LoadResult::Failed(picture.c_str(), "cut short"), kGoesOnWithout);
+            ReportLoadFailure(kThenBackAtTheMenu, LoadResult::Failed(picture.c_str(), "cut short"));
             std::string save = "\\tmp\\saves" + std::to_string(i) + "\\global.opt";
             ReportSaveFailure(save.c_str(), ERROR_DISK_FULL);
         }

@@ -50,8 +50,8 @@ TEST(LayoutRegistry, MissingFilesAndActionsFailAndTheFileIsNamed)
               nullptr);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("screens.txt in the folder "), std::string::npos) << said;
-    EXPECT_NE(said.find(": damaged: it lacks \"acn_absent\""), std::string::npos) << said;
-    EXPECT_NE(said.find(": damaged: it lacks \"dlg_absent\""), std::string::npos) << said;
+    EXPECT_NE(said.find("damaged: it lacks \"acn_absent\""), std::string::npos) << said;
+    EXPECT_NE(said.find("damaged: it lacks \"dlg_absent\""), std::string::npos) << said;
     EXPECT_EQ(app.GetLayoutRegistry().Count(), 1) << "a file that does not parse leaves no entry";
     EXPECT_FALSE(screen->LoadLayout("absent.txt", nullptr));
     // A root the file lacks fails the screen's set-up.

@@ -13,6 +13,7 @@
 #include "engine/ui/text_widgets.h"
 #include "game/app/game_keys.h"
 #include "game/screens/start_menu_button.h"
+#include "game/screens/temple_complete_screen.h"
 #include "platform/null/window_hooks.h"
 #include "support/resume_store_seam.h"
 #include "tests/game/app/screen_test_app.h"
@@ -358,6 +359,42 @@ TEST(StartMenuScreen, TheContinueTextShowsTheAdventureStageAndBothScores)
     }
 }
 
+// An adventure whose saved game stands at no stage (the won game's temple screen at 77, a record
+// that cannot be read) has no place to show: the question says what Continue brings, with no
+// empty labels.
+TEST(StartMenuScreen, AnAdventureOfNoStageSaysWhatContinueBrings)
+{
+    MenuApp app;
+    ASSERT_TRUE(app.ok);
+    PlayerRecord& player = app.MakePlayer(3, 0);
+    player.progress[0].stage = 77;
+    struct Case {
+        int32_t id;
+        int bytes;
+        const char* key;
+    } cases[] = {{kScreenIdTempleComplete, TempleCompleteScreen::kRecordBytes, "STR_CONTINUE_WON_TEMPLE"},
+                 {99, 4, "STR_CONTINUE_UNREADABLE"}};
+    for (const Case& c : cases) {
+        app.DeleteResumeRecord(0);
+        PackMemoryFile stream;
+        ASSERT_TRUE(stream.Allocate(4 + c.bytes));
+        stream.WriteInt32(c.id);
+        for (int i = 0; i < c.bytes / 4; ++i)
+            stream.WriteInt32(0);
+        ASSERT_TRUE(ResumeStoreSeam::Of(app)->WriteRecord(GameApp::ResumeKey(3, 0), &stream, "raw"));
+        ASSERT_NE(app.RestingMenu(), nullptr);
+        app.Menu()->RunActionFromFile("keloui.txt", "acn_confirm_adventure");
+        auto* held = app.Find<TextMultiWidget>("txt_continue_held");
+        ASSERT_NE(held, nullptr);
+        String said;
+        app.GetLanguageTable()->Lookup(said, c.key);
+        EXPECT_TRUE(held->IsVisible()) << c.key;
+        EXPECT_EQ(Text(held->GetText()), Text(said));
+        EXPECT_FALSE(app.Find<TextMultiWidget>("txt_continue_2")->IsVisible());
+        EXPECT_FALSE(app.Find<TextMultiWidget>("txt_continue_adventure_labels")->IsVisible());
+    }
+}
+
 TEST(StartMenuScreen, TheGauntletContinueTextShowsLevelRankMapAndScore)
 {
     MenuApp app;
@@ -373,6 +410,12 @@ TEST(StartMenuScreen, TheGauntletContinueTextShowsLevelRankMapAndScore)
     ASSERT_NE(text, nullptr);
     // Level 8 is the first of the second rank.
     EXPECT_EQ(Text(text->GetText()), "8/2 in Map 5: 345");
+    // A board further on than the profile is the one Continue plays: the question names its level.
+    ASSERT_TRUE(ResumeStoreSeam::Of(app)->DeleteRecord(GameApp::ResumeKey(5, 1)));
+    WriteLevelRecord(app, 1, 1, 45, 12);
+    ASSERT_NE(app.RestingMenu(), nullptr);
+    app.Menu()->RunActionFromFile("keloui.txt", "acn_confirm_gauntlet");
+    EXPECT_EQ(Text(app.Find<TextMultiWidget>("txt_continue_2")->GetText()), "12/2 in Map 5: 345");
     // A map number out of range has a blank name, and the text stays; a board saved on it is held,
     // and the question says so instead of a level, place and score it will not show.
     player.progress[1].gauntletMap = 30;

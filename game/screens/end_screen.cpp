@@ -94,9 +94,10 @@ bool EndScreen::Serialize(Stream* stream, bool saving)
         return false;
     if (saving)
         return true;
-    // The language or the screen may have changed since: an offset outside the loop starts over.
+    // The language or the screen may have changed since: an offset outside the loop starts over, and so
+    // does any at a size whose text does not scroll, where it would stand still over the screen's own.
     offset_.raw = raw;
-    if (offset_ < startOffset_ || offset_ >= textHeight_)
+    if (offset_ < startOffset_ || offset_ >= textHeight_ || step_.raw <= 0)
         offset_ = startOffset_;
     return true;
 }

@@ -139,6 +139,7 @@ std::vector<Folder> Folders()
         {"stopped_in_the_close_after_a_door", [](ProfileStore& s) { Profile(s, 8); }, screen(0), 0,
          [](ScriptedGame& game, const std::string& said, const std::string&) {
              ASSERT_TRUE(game.WaitUntil([&] { return AtRest<StageCompleteScreen>(game, kSlotStageComplete); }, 900));
+             EXPECT_TRUE(game.Shot("door_screen_shown"));
              EXPECT_EQ(said, "");
              // On from it: the next stage of the door the profile stands in.
              ASSERT_TRUE(game.WaitUntil([&] { game.Tap(game.Width() / 2, game.Height() / 2); return BoardAtRest(game); }, 900));
@@ -147,6 +148,8 @@ std::vector<Folder> Folders()
         {"stopped_in_the_close_after_a_temple", [](ProfileStore& s) { Profile(s, 14); }, screen(2), 0,
          [](ScriptedGame& game, const std::string& said, const std::string&) {
              ASSERT_TRUE(game.WaitUntil([&] { return AtRest<TempleCompleteScreen>(game, kSlotTempleComplete); }, 900));
+             game.Wait(60);
+             EXPECT_TRUE(game.Shot("temple_screen_shown"));
              EXPECT_EQ(said, "");
              ASSERT_TRUE(game.WaitUntil([&] { game.Tap(game.Width() / 2, game.Height() / 2); return stage_play::MapAtRest(game); }, 900));
          }},
@@ -154,6 +157,7 @@ std::vector<Folder> Folders()
          [] { return std::vector<LaidRecord>{{0, "Adventure Save", ScreenRecord(kScreenIdEnd, {0})}}; }, 0,
          [](ScriptedGame& game, const std::string& said, const std::string&) {
              ASSERT_TRUE(game.WaitUntil([&] { return AtRest<EndScreen>(game, kSlotEnd); }, 900));
+             EXPECT_TRUE(game.Shot("end_screen_shown"));
              EXPECT_EQ(said, "");
              // The ending shows once: its OK takes its record, and the adventure goes on from its map.
              ASSERT_TRUE(game.TapWidget("btn_end_ok"));
@@ -247,6 +251,8 @@ TEST(StoppedFolders, EachStartsTwiceInSilenceAndGoesOnWhereItsSavesLead)
         ASSERT_TRUE(game.TapWidget(laid.mode == 0 ? "btn_continue_adventure" : "btn_continue_gauntlet"));
         game.Wait(30);
         laid.goesOn(game, Said(game), folder.Path());
+        game.Wait(12);
+        EXPECT_TRUE(game.Shot(laid.name));
         EXPECT_EQ(game.Quit(), 0);
     }
 }

@@ -531,6 +531,24 @@ void CheckComesBack(const FlowSize& size, const CutSave& cut, const std::string&
     ExpectNoneSetAside(folder.Path(), files);
 }
 
+// The first level played to its statistics, their OK (which ends the level and saves) cut at every
+// call of its saves, then taken whole: the second level's board.
+void WinFirstLevelCutEverywhere(ScriptedGame& game, CutSave& won)
+{
+    WinnerBot winner(3);
+    ASSERT_TRUE(PlayUntil(
+        game, winner, [&] { return game.Shows("btn_stats_ok") && !BoardOf(game)->IsScreenFading(); }, 20000));
+    game.Wait(12);
+    won.before = StandingOf(game);
+    won.after = Standing{2, won.before.score + BoardOf(game)->levelScore, won.before.lives};
+    auto pressOk = [&] { game.TapWidget("btn_stats_ok"); };
+    auto levelTwo = [&] { return NewBoardOf(game, 2); };
+    CutEverywhere(game, won, pressOk, levelTwo);
+    pressOk();
+    ASSERT_TRUE(game.WaitUntil(levelTwo, 1500));
+    EXPECT_EQ(StandingOf(game), won.after);
+}
+
 TEST_P(Resume, KilledInTheMiddleOfASaveComesBackWhole)
 {
     const FlowSize size = GetParam();
@@ -558,18 +576,7 @@ TEST_P(Resume, KilledInTheMiddleOfASaveComesBackWhole)
         ASSERT_TRUE(game.TapWidget("btn_ready_go"));
 
         // Stage 1 won up to its statistics; their OK ends the level and saves.
-        WinnerBot winner(3);
-        ASSERT_TRUE(PlayUntil(
-            game, winner, [&] { return game.Shows("btn_stats_ok") && !BoardOf(game)->IsScreenFading(); }, 20000));
-        game.Wait(12);
-        won.before = StandingOf(game);
-        won.after = Standing{2, won.before.score + BoardOf(game)->levelScore, won.before.lives};
-        auto pressOk = [&] { game.TapWidget("btn_stats_ok"); };
-        auto stageTwo = [&] { return NewBoardOf(game, 2); };
-        CutEverywhere(game, won, pressOk, stageTwo);
-        pressOk();
-        ASSERT_TRUE(game.WaitUntil(stageTwo, 1500));
-        EXPECT_EQ(StandingOf(game), won.after);
+        WinFirstLevelCutEverywhere(game, won);
 
         // A life lost on stage 2; the press after its message pays it and saves.
         LoserBot loser(5);
@@ -624,18 +631,7 @@ TEST(ResumeGauntlet, KilledInTheSavesOfAWonLevelKeepsItsPoints)
         ASSERT_TRUE(game.TapWidget("chk_gaunt_switch"));
         ASSERT_TRUE(game.TapWidget("btn_gaunt_play"));
         ASSERT_TRUE(game.WaitUntil([&] { return NewBoardOf(game, 1) && BoardOf(game)->playState == kPlayPlaying; }, 3000));
-        WinnerBot winner(3);
-        ASSERT_TRUE(PlayUntil(
-            game, winner, [&] { return game.Shows("btn_stats_ok") && !BoardOf(game)->IsScreenFading(); }, 20000));
-        game.Wait(12);
-        won.before = StandingOf(game);
-        won.after = Standing{2, won.before.score + BoardOf(game)->levelScore, won.before.lives};
-        auto pressOk = [&] { game.TapWidget("btn_stats_ok"); };
-        auto levelTwo = [&] { return NewBoardOf(game, 2); };
-        CutEverywhere(game, won, pressOk, levelTwo);
-        pressOk();
-        ASSERT_TRUE(game.WaitUntil(levelTwo, 1500));
-        EXPECT_EQ(StandingOf(game), won.after);
+        WinFirstLevelCutEverywhere(game, won);
         EXPECT_EQ(game.Quit(), 0);
     }
     std::cout << won.what << " (" << won.calls << " calls), started on the kills at calls";

@@ -769,8 +769,9 @@ TEST(EndScreen, StandsStillAtTheSmallestScreen)
     EXPECT_EQ(screen->GetOffset().ToInt(), -screen->GetTextRect().h);
     EXPECT_NE(ScriptWidget::FindByName(screen, "txt_end_closing"), nullptr);
     // An offset brought back from a screen whose text scrolls would stand still over that line.
+    const int below = -screen->GetTextRect().h;
     ASSERT_TRUE(app.Restore(RecordOf(kScreenIdEnd, {0})));
-    EXPECT_EQ(app.Shown<EndScreen>(kSlotEnd)->GetOffset().ToInt(), -screen->GetTextRect().h);
+    EXPECT_EQ(app.Shown<EndScreen>(kSlotEnd)->GetOffset().ToInt(), below);
 }
 
 // The records the three screens write are the resume fuzz target's seeds: written here from the

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,11 @@ public:
         char number[16] = "";
         ssize_t size = pid_ > 0 ? read(told[0], number, sizeof number - 1) : 0;
         close(told[0]);
-        if (size > 0)
-            name_ = ":" + std::string(number, static_cast<size_t>(size - (number[size - 1] == '\n')));
+        if (size > 0) {
+            char display[24];
+            snprintf(display, sizeof display, ":%.*s", static_cast<int>(size - (number[size - 1] == '\n')), number);
+            std::string(display).swap(name_);
+        }
     }
     ~XServer()
     {

@@ -120,20 +120,22 @@ TEST(SaveJudge, EveryScreenStageModeAndLevelAsTheTableSays)
                         const Judgement got =
                             JudgeRecord(judged, mode, Head(mode, screen, level, SizeOf(screen), ResumeRecordName(mode)));
                         ASSERT_EQ(got.standing, want.standing) << where;
-                        if (want.standing == S::kOtherStage)
+                        if (want.standing == S::kOtherStage) {
                             ASSERT_EQ(got.stage, want.stage) << where;
+                        }
                         // Named as the other mode's game, or cut short, it is never played.
                         ASSERT_EQ(JudgeRecord(judged, mode, Head(mode, screen, level, SizeOf(screen),
                                                                  ResumeRecordName(1 - mode)))
                                       .standing,
                                   S::kHeld)
                             << where;
-                        if (screen != kScreenIdGameplay && FindSavedScreen(screen))
+                        if (screen != kScreenIdGameplay && FindSavedScreen(screen)) {
                             ASSERT_EQ(JudgeRecord(judged, mode, Head(mode, screen, level, SizeOf(screen) + 4,
                                                                      ResumeRecordName(mode)))
                                           .standing,
                                       S::kDamaged)
                                 << where;
+                        }
                         ++checked;
                     }
     EXPECT_GT(checked, 10000);

@@ -255,7 +255,8 @@ GameApp::Continued GameApp::ContinueMode(int mode)
     }
     if (restored.how != Restored::kScreen)
         *player = found;
-    const bool mapMoved = restored.how == Restored::kScreen && player->progress[1].gauntletMap != found.progress[1].gauntletMap;
+    const bool mapMoved =
+        restored.how == Restored::kScreen && player->progress[1].gauntletMap != found.progress[1].gauntletMap;
     // The profile's map is the board's now: both files as they were are kept first.
     if (mapMoved && standing != RecordStanding::kOtherStage && !KeepCopiesFor(key, kept)) {
         *player = found;

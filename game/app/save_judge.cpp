@@ -139,10 +139,12 @@ SavesJudged JudgeSaves(std::span<const JudgedPlayer> players, const RecordHead* 
     }
     for (int i = 0; i < judged.count; ++i) {
         JudgedRecord& record = judged.records[i];
-        record.judgement = record.owner < 0 ? Standing(RecordStanding::kUnowned)
-                           : judged.CountUnder(record.head.id) > 1
-                               ? Standing(RecordStanding::kTwoUnderKey)
-                               : JudgeRecord(players[static_cast<size_t>(record.owner)], record.head.id & 1, record.head);
+        if (record.owner < 0)
+            record.judgement = Standing(RecordStanding::kUnowned);
+        else if (judged.CountUnder(record.head.id) > 1)
+            record.judgement = Standing(RecordStanding::kTwoUnderKey);
+        else
+            record.judgement = JudgeRecord(players[static_cast<size_t>(record.owner)], record.head.id & 1, record.head);
     }
     return judged;
 }

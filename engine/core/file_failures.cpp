@@ -263,9 +263,7 @@ void KeepAsideFailureText(const char* path, DWORD error, char* buffer, int size)
     if (!buffer || size <= 0)
         return;
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
-        ShownName file(path);
-        snprintf(buffer, static_cast<size_t>(size), "every name from %s.bad to %s.bad%d is taken", file.Name(),
-                 file.Name(), kSetAsideNames - 1);
+        BoxWords(buffer, static_cast<size_t>(size), kReasonKeptNamesTaken, {ShownName(path).Name(), kSetAsideNames - 1});
         return;
     }
     ErrorText(error ? error : ERROR_WRITE_FAULT, buffer, size);
@@ -392,10 +390,7 @@ void ReportSetAsideFailure(const char* path, DWORD error, const char* reason, co
         return;
     ShownName file(path);
     char text[2 * MAX_PATH];
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
-        BoxWords(text, sizeof text, kReasonKeptNamesTaken, {file.Name(), kSetAsideNames - 1});
-    else
-        KeepAsideFailureText(path, error, text, sizeof text);
+    KeepAsideFailureText(path, error, text, sizeof text);
     const SaidReason why(reason, detail);
     const SaveFileWords* words = WordsFor(file.Name());
     TellSaveBox(why.lost, why.line, words ? words->notSetAside : kNotSetAside,

@@ -90,8 +90,8 @@ bool ReasonWords(const char* reason, char* out, size_t size);
 
 // The system's text for an error code ("No space left on device").
 void ErrorText(DWORD error, char* buffer, int size);
-// Why nothing could be kept aside for path: every kept name taken (ERROR_ALREADY_EXISTS), else the
-// system's text for the error.
+// Why nothing could be kept aside for path, in the player's language: every kept name taken
+// (ERROR_ALREADY_EXISTS), else the system's text for the error.
 void KeepAsideFailureText(const char* path, DWORD error, char* buffer, int size);
 
 // What follows a file that would not load, said after it. A start that cannot be finished writes

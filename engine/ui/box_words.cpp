@@ -1,5 +1,8 @@
 #include "engine/ui/box_words.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "engine/core/application.h"
 #include "engine/core/box_text.h"
 #include "engine/core/main_window.h"
@@ -13,9 +16,14 @@ constexpr uint16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 
                                 0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
                                 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-// The table's 8-bit text as UTF-8, cut at a character's start where out is full.
-void ToUtf8(const char* text, char* out, size_t size)
+}  // namespace
+
+void TableTextAsUtf8(const char* text, char* out, size_t size)
 {
+    if (!out || size == 0)
+        return;
+    if (!text)
+        text = "";
     size_t used = 0;
     for (const auto* at = reinterpret_cast<const unsigned char*>(text); *at; ++at) {
         unsigned code = *at;
@@ -41,8 +49,6 @@ void ToUtf8(const char* text, char* out, size_t size)
     out[used] = 0;
 }
 
-}  // namespace
-
 bool BoxWordsFrom(const StringTable* table, char* out, size_t size, const BoxText& text, const FormatArg* args,
                   int count)
 {
@@ -51,7 +57,7 @@ bool BoxWordsFrom(const StringTable* table, char* out, size_t size, const BoxTex
     const char* own = table && text.key ? table->Find(text.key) : nullptr;
     if (own) {
         char format[kSaidBytes];
-        ToUtf8(own, format, sizeof format);
+        TableTextAsUtf8(own, format, sizeof format);
         if (FormatTextInto(out, size, format, args, count))
             return true;
     }
@@ -70,4 +76,27 @@ void TellBox(Telling how, const char* detail, const BoxText& text, std::initiali
     char said[kSaidBytes];
     BoxWords(said, sizeof said, text, args);
     TellPlayerHow(how, detail, "%s", said);
+}
+
+BoxSentences& BoxSentences::Add(const BoxText& text, std::initializer_list<FormatArg> args)
+{
+    char sentence[kSaidBytes];
+    BoxWords(sentence, sizeof sentence, text, args);
+    return Add(sentence);
+}
+
+BoxSentences& BoxSentences::Add(const char* sentence)
+{
+    if (!sentence || !*sentence || used_ + 1 >= sizeof text_)
+        return *this;
+    const int n = snprintf(text_ + used_, sizeof text_ - used_, "%s%s", used_ ? " " : "", sentence);
+    // The check over every text keeps each box within its bytes.
+    if (n > 0)
+        used_ = std::min(sizeof text_ - 1, used_ + static_cast<size_t>(n));
+    return *this;
+}
+
+void BoxSentences::Tell(Telling how, const char* detail, const AfterBox& after) const
+{
+    TellPlayerThen(how, detail, after, "%s", text_);
 }

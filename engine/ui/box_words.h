@@ -11,14 +11,28 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "engine/core/box_text.h"
 #include "engine/core/format_text.h"
 #include "engine/core/tell_player.h"
 
 // What an argument of a box's text is, so the check over every text can give each the longest
 // the game gives: a file's name (a pack entry, a save file, a kept copy), a pack's name beside the
 // program, the list of packs looked in, a save folder's full path, a player's name, a number, a
-// reason already in the player's words, or the system's text for an error.
-enum class BoxArg : uint8_t { kNone, kFile, kPack, kPackList, kFolder, kPlayer, kNumber, kReason, kSystem };
+// reason already in the player's words, the system's text for an error, a place said by another
+// text of the table in the same language ("at door 2, stage 3"), or a map's name from the table.
+enum class BoxArg : uint8_t {
+    kNone,
+    kFile,
+    kPack,
+    kPackList,
+    kFolder,
+    kPlayer,
+    kNumber,
+    kReason,
+    kSystem,
+    kPlace,
+    kMap
+};
 
 constexpr int kBoxArgsMost = 4;
 
@@ -42,3 +56,22 @@ bool BoxWordsFrom(const StringTable* table, char* out, size_t size, const BoxTex
 // that speaks the player's language is said:
 //   TellBox(Telling::kEachTime, why.Detail(), kSomeBox, {playerName, fileName, stage});
 void TellBox(Telling how, const char* detail, const BoxText& text, std::initializer_list<FormatArg> args = {});
+
+// A text of the table (its 8-bit encoding) as UTF-8, as the box says it: a name the table gives
+// (a map's) passed to a box's text as an argument. Cut at a character's start where out is full.
+void TableTextAsUtf8(const char* text, char* out, size_t size);
+
+// A box of several whole sentences, each in the player's language, said one after another: those
+// a box says or leaves out as the case asks. Said as how asks (tell_player.h), detail on the
+// stderr line only; after runs once the box has been seen.
+class BoxSentences {
+public:
+    BoxSentences& Add(const BoxText& text, std::initializer_list<FormatArg> args = {});
+    // A sentence already in the player's words (a reason's, another box's); empty adds nothing.
+    BoxSentences& Add(const char* sentence);
+    void Tell(Telling how, const char* detail, const AfterBox& after = AfterBox()) const;
+
+private:
+    char text_[kSaidBytes] = "";
+    size_t used_ = 0;
+};

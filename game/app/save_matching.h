@@ -3,19 +3,28 @@
 // store (save_judge.h) finds them: at the start and for a player newly in use, and as the answer to
 // the step that lets one go (Continue, a new game, a save, a player removed). The player's words go in
 // the box; keys, levels and full paths on the stderr line.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/message_box.h"
 #include "engine/core/record_heads.h"
+#include "engine/ui/box_words.h"
 #include "game/app/save_judge.h"
 
 class ProfileStore;
+class String;
 struct PlayerRecord;
 
-// The mode's saved game as the player is told of it: "adventure" or "gauntlet".
-const char* ResumeModeWord(int mode);
 // The mode a record is of by its own name; a name of neither kind leaves its key's mode.
 int ModeOfRecord(const RecordHead& head);
+
+// The player's name as the boxes say it, in name; a name left empty is said as such.
+const char* PlayerName(ProfileStore& profiles, int player, String& name);
+
+// Where a saved game or a profile of the mode stands, as the maps and the gauntlet name it, in the
+// player's words ("at door 2, stage 3", "at level 4 on" the map, where given, in UTF-8): the place a
+// box's text takes as an argument.
+void PlaceOfStage(char* out, size_t size, int mode, int32_t stage, const char* map = "");
 
 // Where the mode goes on from the player's profile when it has no record to play back (let go, or
 // lost): the adventure's stage inside a door, its map at a door's first stage, the won statistics
@@ -24,7 +33,7 @@ int ModeOfRecord(const RecordHead& head);
 enum class GoingOn { kMenu, kStage, kDoorMap, kWonStatistics, kGauntletMap };
 struct WhatFollows {
     GoingOn where;
-    const char* said;  // as the boxes end their sentence
+    BoxText said;  // the sentence the boxes say it in
 };
 WhatFollows FollowingTheProfile(const PlayerRecord& player, int mode);
 
@@ -45,8 +54,8 @@ struct UnownedSaves {
 };
 
 // Said once: kept names the copy of the store that keeps them, taken out of it once the box is seen
-// (empty where none could be made, why saying why, and they stay in the store); optionsKeptAs names a
-// global.opt set aside at this start, whose players they are.
+// (empty where none could be made, why the sentence saying why, and they stay in the store);
+// optionsKeptAs names a global.opt set aside at this start, whose players they are.
 void SayUnowned(const UnownedSaves& found, ProfileStore& profiles, const char* storePath, const char* optionsKeptAs,
                 const char* kept, const char* why, const AfterBox& after);
 
@@ -56,7 +65,8 @@ enum class LettingGo { kContinue, kNewGame, kSave, kPlayerRemoved };
 // The answer to that step, each time it is taken, for the record of the player (an index of the
 // profile store) under the key: kept names the copy of the store made first (optionsKept the copy of
 // global.opt, where the step moves the profile's stage), or is empty where none could be made (why
-// saying why) and nothing of it was replaced. After runs once the box is seen.
+// the sentence saying why, in the player's words) and nothing of it was replaced. After runs once
+// the box is seen.
 struct LetGoSaid {
     LettingGo step;
     Judgement judgement;
@@ -68,7 +78,7 @@ struct LetGoSaid {
     const char* kept;
     const char* optionsKept;
     const char* why;
-    // A gauntlet's board played on another map than the profile named: the two maps' names.
+    // A gauntlet's board played on another map than the profile named: the two maps' names, in UTF-8.
     const char* boardMap = "";
     const char* profileMap = "";
 };

@@ -8,7 +8,9 @@
 #include "engine/core/record_store.h"
 #include "engine/core/set_aside.h"
 #include "engine/core/tell_player.h"
+#include "engine/ui/box_words.h"
 #include "game/app/game_app.h"
+#include "game/app/game_box_texts.h"
 #include "game/app/profile_store.h"
 #include "game/app/save_matching.h"
 #include "game/app/saved_screens.h"
@@ -70,9 +72,10 @@ UnownedSaves FindUnowned(const SavesJudged& judged, ProfileStore& profiles)
     return found;
 }
 
+// Why a record stays, as a sentence of its box.
 void CopyFailed(char* why, size_t size, const char* path, const Outcome& copy)
 {
-    snprintf(why, size, "no copy of %s could be kept first (%s)", ShownName(path).Name(), copy.Reason());
+    BoxWords(why, size, kNoCopyKept, {ShownName(path).Name(), copy.Reason()});
 }
 
 }  // namespace
@@ -156,10 +159,8 @@ void GameApp::FinishTakingOut(int token)
         takingOut_[i] = takingOut_[--takingOutCount_];
     }
     if (stayed && resumeStore_)
-        TellPlayerHow(Telling::kEachTime, resumeStore_->GetPath().CStr(),
-                      "%s could not be written, so the saved games said to be taken out of it stay there, as they "
-                      "were; they are said again at the next start.",
-                      ShownName(resumeStore_->GetPath().CStr()).Name());
+        TellBox(Telling::kEachTime, resumeStore_->GetPath().CStr(), kTakeOutUnwritten,
+                {ShownName(resumeStore_->GetPath().CStr()).Name()});
     if (!stayed)
         WriteResumeRecord(0);
 }
@@ -265,11 +266,14 @@ void GameApp::SayLetGoOf(int32_t key, LettingGo step, const SavesJudged& judged,
                    kept.options,
                    why};
     // A gauntlet's board played on the map it was saved on, which the profile did not name.
-    String boardMap, profileMap;
+    char boardMap[kSaidBytes / 8] = "", profileMap[kSaidBytes / 8] = "";
     const int32_t nowOn = profiles->GetPlayer(player)->progress[1].gauntletMap;
     if ((key & 1) && as && as->progress[1].gauntletMap != nowOn) {
-        said.boardMap = MapDisplayName(boardMap, this, nowOn).CStr();
-        said.profileMap = MapDisplayName(profileMap, this, as->progress[1].gauntletMap).CStr();
+        String name;
+        TableTextAsUtf8(MapDisplayName(name, this, nowOn).CStr(), boardMap, sizeof boardMap);
+        TableTextAsUtf8(MapDisplayName(name, this, as->progress[1].gauntletMap).CStr(), profileMap, sizeof profileMap);
+        said.boardMap = boardMap;
+        said.profileMap = profileMap;
     }
     SayLetGo(said, *profiles, after);
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/string_table.h"
 #include "game/app/game_box_texts.h"
 #include "game/app/player_record.h"
+#include "game/tables/map_info.h"
 #include "platform/null/test_hooks.h"
 #include "tests/assets/shipped_app.h"
 
@@ -43,9 +44,11 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-// The longest of each kind of argument the game gives a box.
+// The longest of each kind of argument the game gives a box; the reason and the place are the
+// longest in the language said.
 struct Longest {
-    std::string file, pack, packList, folder, player, number, system;
+    std::string file, pack, packList, folder, player, number, system, map;
+    std::string reason, place;
 };
 
 Longest LongestArguments()
@@ -86,6 +89,23 @@ Longest LongestArguments()
     return longest;
 }
 
+// The longest map's name the table gives, in any of its languages, as a box says it.
+std::string LongestMapName(StringTable& table)
+{
+    std::string most;
+    for (int language = 0; language < table.GetLanguageCount(); ++language) {
+        EXPECT_TRUE(table.SelectLanguage(language));
+        for (int map = 0; map <= MapInfo::kCount; ++map) {
+            String name;
+            char said[kSaidBytes];
+            TableTextAsUtf8(table.LookupOffset(name, "STR_DISPLAY_NAME_1", map).CStr(), said, sizeof said);
+            if (Columns(said) > Columns(most))
+                most = said;
+        }
+    }
+    return most;
+}
+
 // The reasons, whose words stand as an argument of another text.
 const BoxText* const kReasons[] = {&kReasonCutShort, &kReasonDamaged,     &kReasonNotInPacks, &kReasonNoMemory,
                                    &kReasonFolder,   &kReasonNotReadable, &kReasonTooLarge,   &kReasonKeptNamesTaken};
@@ -96,7 +116,7 @@ struct Said {
     std::vector<std::string> args;
 };
 
-Said Say(const StringTable* table, const BoxText& text, const Longest& longest, const std::string& reason)
+Said Say(const StringTable* table, const BoxText& text, const Longest& longest)
 {
     Said said;
     std::vector<FormatArg> args;
@@ -109,8 +129,10 @@ Said Say(const StringTable* table, const BoxText& text, const Longest& longest, 
             case BoxArg::kFolder: said.args.push_back(longest.folder); break;
             case BoxArg::kPlayer: said.args.push_back(longest.player); break;
             case BoxArg::kNumber: said.args.push_back(longest.number); break;
-            case BoxArg::kReason: said.args.push_back(reason); break;
+            case BoxArg::kReason: said.args.push_back(longest.reason); break;
             case BoxArg::kSystem: said.args.push_back(longest.system); break;
+            case BoxArg::kPlace: said.args.push_back(longest.place); break;
+            case BoxArg::kMap: said.args.push_back(longest.map); break;
         }
     }
     for (size_t i = 0; i < said.args.size(); ++i) {
@@ -126,16 +148,30 @@ Said Say(const StringTable* table, const BoxText& text, const Longest& longest, 
 }
 
 // The longest of the texts, as said.
-std::string LongestOf(const StringTable* table, std::initializer_list<const BoxText*> texts, const Longest& longest,
-                      const std::string& reason)
+template <typename Texts>
+std::string LongestOf(const StringTable* table, const Texts& texts, const Longest& longest)
 {
     std::string most;
     for (const BoxText* text : texts) {
-        std::string said = Say(table, *text, longest, reason).text;
+        std::string said = Say(table, *text, longest).text;
         if (Columns(said) > Columns(most))
             most = said;
     }
     return most;
+}
+std::string LongestOf(const StringTable* table, std::initializer_list<const BoxText*> texts, const Longest& longest)
+{
+    return LongestOf<std::initializer_list<const BoxText*>>(table, texts, longest);
+}
+
+// A box of sentences, the longest of each group one after another.
+std::string Sentences(const StringTable* table, std::initializer_list<std::initializer_list<const BoxText*>> groups,
+                      const Longest& longest)
+{
+    std::string box;
+    for (const auto& group : groups)
+        box += (box.empty() ? "" : " ") + LongestOf(table, group, longest);
+    return box;
 }
 
 void ExpectFits(const std::string& text, const std::string& where)
@@ -157,10 +193,12 @@ void ExpectFits(const std::string& text, const std::string& where)
 // leaves no conversion, and it lays out within the box, alone and with the sentences said beside it.
 TEST(BoxTexts, EveryBoxTextFitsTheBoxInEveryLanguage)
 {
-    const Longest longest = LongestArguments();
+    Longest longest = LongestArguments();
     ShippedApp app(640, 480);
     ASSERT_TRUE(app.LoadLanguageTable());
     StringTable* table = app.GetLanguageTable();
+    longest.map = LongestMapName(*table);
+    ASSERT_FALSE(longest.map.empty());
     std::vector<const BoxText*> texts(std::begin(kFileFailureTexts), std::end(kFileFailureTexts));
     texts.insert(texts.end(), std::begin(kGameBoxTexts), std::end(kGameBoxTexts));
     // The last pass is the English said where the table lacks a text.
@@ -172,19 +210,15 @@ TEST(BoxTexts, EveryBoxTextFitsTheBoxInEveryLanguage)
         }
         String code;
         const std::string name = fallback ? "fallback" : table->GetLanguageName(code, language).CStr();
-        std::string reason;
-        for (const BoxText* text : kReasons) {
-            std::string said = Say(from, *text, longest, "").text;
-            if (Columns(said) > Columns(reason))
-                reason = said;
-        }
-        reason = longest.system.size() > reason.size() ? longest.system : reason;
+        longest.reason = LongestOf(from, kReasons, longest);
+        longest.reason = longest.system.size() > longest.reason.size() ? longest.system : longest.reason;
+        longest.place = LongestOf(from, kPlaceTexts, longest);
         for (const BoxText* text : texts) {
             const std::string where = name + " " + text->key;
-            const Said said = Say(from, *text, longest, reason);
+            const Said said = Say(from, *text, longest);
             EXPECT_EQ(said.fromTable, !fallback) << where << ": the table lacks it, or it takes the arguments wrongly";
             if (language == 0) {
-                EXPECT_EQ(said.text, Say(nullptr, *text, longest, reason).text) << where << ": unlike its fallback";
+                EXPECT_EQ(said.text, Say(nullptr, *text, longest).text) << where << ": unlike its fallback";
             }
             EXPECT_EQ(said.text.find('%'), std::string::npos) << where << ": " << said.text;
             for (const std::string& arg : said.args)
@@ -194,7 +228,7 @@ TEST(BoxTexts, EveryBoxTextFitsTheBoxInEveryLanguage)
         // The boxes of several sentences, with the longest of each.
         const std::string file =
             LongestOf(from, {&kFileInPack, &kFileBesideProgram, &kFileInFolder, &kFileNamed, &kNoFile, &kNotMade},
-                      longest, reason);
+                      longest);
         const std::string what = LongestOf(
             from,
             {&kLostLevel,           &kLostDoorScreen,     &kLostTempleScreen,  &kLostClosingScreen, &kLostAdventureMap,
@@ -203,10 +237,57 @@ TEST(BoxTexts, EveryBoxTextFitsTheBoxInEveryLanguage)
              &kDialogLostLanguage,  &kDialogLostGraphics, &kDialogLostOptions, &kDialogLostPlayers, &kDialogLostName,
              &kDialogLostRemove,    &kDialogLostSameName, &kDialogLostHelp,    &kDialogLostSupport, &kDialogLostPause,
              &kDialogLostAdventure, &kDialogLostGauntlet, &kDialogLostOther},
-            longest, reason);
-        const std::string then =
-            LongestOf(from, {&kThenBackAtTheMenu, &kUnmadeKept, &kDialogLostKept}, longest, reason);
+            longest);
+        const std::string then = LongestOf(from, {&kThenBackAtTheMenu, &kUnmadeKept, &kDialogLostKept}, longest);
         ExpectFits(what + " " + file + " " + then, name + " a file's box");
+        // The saves' boxes, each with the longest sentences of its every shape.
+        const std::initializer_list<const BoxText*> why = {
+            &kTwoUnderKey[0],    &kTwoUnderKey[1],    &kUnreadBack[0], &kUnreadBack[1],      &kWonScoreNotEntered,
+            &kGauntletElsewhere, &kAdventureAhead,    &kAdventureBehind, &kLeftBehind[0],    &kLeftBehind[1],
+            &kUnfit[0],          &kUnfit[1],          &kUnderOtherMode[0], &kUnderOtherMode[1]};
+        const std::initializer_list<const BoxText*> follows = {
+            &kGoesOnFromGauntletMap, &kGoesOnToWonStatistics, &kGoesOnAtMenu, &kGoesOnFromDoorMap, &kGoesOnFromStage};
+        ExpectFits(Sentences(from,
+                             {why, {&kNonePlayed, &kGivenToNone}, {&kBothFilesKept}, {&kContinueCopiesFirst[0],
+                              &kContinueCopiesFirst[1]}, follows},
+                             longest),
+                   name + " a held saved game at the start");
+        ExpectFits(Sentences(from,
+                             {why, {&kStoreKeptAndTakenOut[0], &kStoreKeptAndTakenOut[1], &kStoreAndOptionsKept},
+                              follows},
+                             longest),
+                   name + " a saved game let go");
+        ExpectFits(Sentences(from,
+                             {why,
+                              {&kNewGameReplaces[0][0], &kNewGameReplaces[0][1], &kNewGameReplaces[1][0],
+                               &kNewGameReplaces[1][1], &kSaveReplaces[0], &kSaveReplaces[1], &kRemovedTakes[0],
+                               &kRemovedTakes[1]},
+                              {&kStoreKept}},
+                             longest),
+                   name + " a saved game replaced");
+        ExpectFits(Sentences(from,
+                             {why, {&kNoCopyKept},
+                              {&kNotContinued[0], &kNotContinued[1], &kNewGameWouldReplace[0][0],
+                               &kNewGameWouldReplace[0][1], &kNewGameWouldReplace[1][0], &kNewGameWouldReplace[1][1]},
+                              {&kBothFilesKept}},
+                             longest),
+                   name + " a saved game kept without a copy");
+        const std::initializer_list<const BoxText*> unowned = {
+            &kUnownedOptionsSetAside[0], &kUnownedOptionsSetAside[1], &kSeveralUnownedOptionsSetAside,
+            &kUnownedNoPlayer[0],        &kUnownedNoPlayer[1],        &kSeveralUnownedNoPlayer,
+            &kUnowned[0][0],             &kUnowned[0][1],             &kUnowned[1][0],
+            &kUnowned[1][1],             &kUnownedOfBoth};
+        ExpectFits(Sentences(from,
+                             {unowned, {&kInUseHasNone[0], &kInUseHasNone[1], &kInUseHasNeither}, {&kNoCopyKept},
+                              {&kUnownedStay[0], &kUnownedStay[1], &kUnownedCopied[0], &kUnownedCopied[1]},
+                              {&kOptionsKeptAsTheyAre, &kOptionsKeptAdventureGoesOn}},
+                             longest),
+                   name + " saved games under no player's name");
+        ExpectFits(Sentences(from,
+                             {{&kBoardOfNoSize[0], &kBoardOfNoSize[1]}, {&kNoCopyKept}, {&kStoreKept},
+                              {&kBoardOfNoSizeBegun, &kBoardOfNoSizeLeft}},
+                             longest),
+                   name + " a board of no size");
     }
 }
 

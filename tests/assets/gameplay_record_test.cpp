@@ -687,7 +687,7 @@ TEST(GameplayResume, ABoardOfNoSizeBeginsItsStageAfreshWithACopyKept)
     ASSERT_TRUE(app.ResumeGame(0));
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("holds tracks of lengths its level has at no screen size"), std::string::npos) << said;
-    EXPECT_NE(said.find("as saveresume.dat.bad, and door 1, stage 3 begins afresh;"), std::string::npos) << said;
+    EXPECT_NE(said.find("as saveresume.dat.bad. Play begins afresh at door 1, stage 3,"), std::string::npos) << said;
     const std::string copy = hostpath::ToHost(app.GetSaveDirectory().CStr()) + "/saveresume.dat.bad";
     EXPECT_EQ(access(copy.c_str(), F_OK), 0) << copy;
     EXPECT_FALSE(app.HasResumeSave(0));

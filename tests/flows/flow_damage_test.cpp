@@ -348,7 +348,7 @@ TEST_P(Damage, ADamagedResumeStoreKeepsTheAdventure)
         EXPECT_TRUE(folder.Read("saveresume.dat") == flipped) << "no copy, so the record stays as it is";
         EXPECT_EQ(game.Quit(), 0);
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(Count(said, "is left there as it is"), 1u) << said;
+        EXPECT_EQ(Count(said, "It cannot be continued, and nothing of it is replaced."), 1u) << said;
         EXPECT_EQ(Count(AnswerBoxes(game), "is taken"), 1u) << "shown with why";
         for (const std::string& name : names) {
             EXPECT_EQ(folder.Read(name), "an earlier copy") << "never over an earlier one";
@@ -369,7 +369,8 @@ TEST_P(Damage, ADamagedResumeStoreKeepsTheAdventure)
         EXPECT_TRUE(folder.Read("saveresume.dat.bad") == flipped) << "the store as it was is kept before the record goes";
         EXPECT_EQ(game.Quit(), 0);
         EXPECT_EQ(Count(testing::internal::GetCapturedStderr(), "could not be read back"), 1u) << "said once";
-        EXPECT_EQ(Count(AnswerBoxes(game), "kept there as saveresume.dat.bad;"), 1u) << "and shown, with the copy";
+        EXPECT_EQ(Count(AnswerBoxes(game), "as saveresume.dat.bad, and the saved game is taken out of it."), 1u)
+            << "and shown, with the copy";
     }
     {
         SCOPED_TRACE("taken up again, the adventure stands");
@@ -951,8 +952,9 @@ TEST(DamagedSaves, ABoardAheadOfItsProfileGoesOnOnceACopyIsKept)
         for (int i = 0; i < 2; ++i) {
             ASSERT_TRUE(stage_play::ContinueTheAdventure(game));
             EXPECT_TRUE(game.MenuAtRest());
-            EXPECT_EQ(Count(AnswerBoxes(game), "cannot be continued: no copy of saveresume.dat could be kept first"),
-                      1u);
+            const std::string shown = AnswerBoxes(game);
+            EXPECT_EQ(Count(shown, "No copy of saveresume.dat could be kept first: "), 1u) << shown;
+            EXPECT_EQ(Count(shown, "It cannot be continued"), 1u) << shown;
         }
         ASSERT_TRUE(game.TapWidget("btn_sm_adventure") && game.TapWidget("btn_new_adventure"));
         EXPECT_TRUE(game.WaitUntil([&] { return game.MenuAtRest(); }, 300));
@@ -982,7 +984,7 @@ TEST(DamagedSaves, ABoardAheadOfItsProfileGoesOnOnceACopyIsKept)
         start(game, false);
         ASSERT_TRUE(game.TapWidget("btn_sm_adventure") && game.TapWidget("btn_new_adventure"));
         ASSERT_TRUE(game.WaitUntil([&] { return stage_play::MapAtRest(game); }, 600));
-        EXPECT_EQ(Count(AnswerBoxes(game), "a new adventure replaces it"), 1u);
+        EXPECT_EQ(Count(AnswerBoxes(game), "A new adventure replaces it"), 1u);
         EXPECT_TRUE(folder.Read("saveresume.dat.bad") == laid.resume) << "the store kept aside as it was";
         EXPECT_EQ(stage_play::AdventureProgress(game)->stage, 1);
         EXPECT_EQ(game.Quit(), 0);

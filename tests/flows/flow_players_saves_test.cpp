@@ -80,7 +80,7 @@ TEST(PlayersSaves, TwoRecordsUnderOneKeyAreSaidAndGoOnlyWithACopy)
     EXPECT_TRUE(folder.Read("saveresume.dat") == laid) << "nothing changed at the start";
     ASSERT_TRUE(stage_play::ContinueTheAdventure(game));
     boxes = Boxes(game);
-    EXPECT_TRUE(Says(boxes, "as saveresume.dat.bad, and they are taken out of it")) << boxes;
+    EXPECT_TRUE(Says(boxes, "as saveresume.dat.bad, and the saved games are taken out of it")) << boxes;
     EXPECT_TRUE(folder.Read("saveresume.dat.bad") == laid);
     ASSERT_TRUE(stage_play::WaitForPlay(game));
     EXPECT_EQ(stage_play::AdventureProgress(game)->stage, 5) << "YAXKIN's own stage";

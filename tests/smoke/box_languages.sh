@@ -3,9 +3,13 @@
 # (the language set in the laid global.opt): a Continue whose level's curve file is damaged, the
 # gauntlet's map whose picture is, the players and options that cannot be saved to a full folder
 # as the window closes (where a small tmpfs can be mounted), and a damaged saveresume.dat set
-# aside. Each box must be over the game's window within the smallest desktop, and its stderr line
-# in the player's language with no English words of the game's own left in it. The question of a
-# gauntlet's board further on than its player's level is kept too. The frames go to the look folder.
+# aside; and the saves' boxes: a door's screen beside a stage it does not follow said at the start
+# and let go at its Continue, a saved game under no player's key (its player's id changed) said at
+# the same start, and a board behind its profile played at Continue (a new adventure stopped before
+# the close wrote global.opt). Each box must be over the game's window within the smallest
+# desktop, and its stderr line in the player's language with no English words of the game's own left
+# in it. The question of a gauntlet's board further on than its player's level is kept too. The
+# frames go to the look folder.
 #   box_languages.sh <kelo> [look folder]
 set -uo pipefail
 kelo=$(realpath -s "$1")
@@ -13,7 +17,7 @@ for tool in Xvfb xdotool xwd xwininfo; do
     command -v $tool >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
 here=$(cd "$(dirname "$0")" && pwd)
-saves=$here/../data/saves
+data=$here/../data
 work=$(mktemp -d /tmp/kelo_boxes_XXXXXX)
 # shellcheck source=tests/smoke/play_window.sh
 source "$here/play_window.sh"
@@ -23,22 +27,27 @@ rm -f "$look_dir"/*.png
 mounted=
 trap 'play_cleanup; [ -z "$mounted" ] || umount "$mounted"; rm -rf "$work"' EXIT
 
-# The first words of each box, by language: the Continue, the map, the full folder, the set-aside.
-WORDS=("The saved adventure of ITZEL cannot be continued.|The gauntlet's map cannot be shown.|The players and options cannot be saved|The games left in play could not be read"
-    "Das gespeicherte Abenteuer von ITZEL|Die Karte der Bewährung|Die Spieler und Optionen können nicht|Die laufenden Spiele konnten nicht"
-    "L'aventure sauvegardée (ITZEL)|La carte du défi|Les joueurs et les options ne peuvent pas|Les parties en cours n'ont pas pu"
-    "La aventura guardada de ITZEL|El mapa del desafío|Los jugadores y las opciones no se pueden|No se pudieron leer las partidas")
+# Words of each box, by language: the Continue, the map, the full folder, the set-aside, the saved
+# games under no player's key, the held door's screen at the start and at its Continue, the board
+# behind its profile.
+WORDS=("The saved adventure of ITZEL cannot be continued.|The gauntlet's map cannot be shown.|The players and options cannot be saved|The games left in play could not be read|A saved adventure in saveresume.dat could not be matched|ITZEL's saved adventure could not be matched: the one|and the saved game is taken out of it.|ITZEL's saved adventure stands behind the profile in global.opt"
+    "Das gespeicherte Abenteuer von ITZEL|Die Karte der Bewährung|Die Spieler und Optionen können nicht|Die laufenden Spiele konnten nicht|Ein gespeichertes Abenteuer in saveresume.dat konnte nicht zugeordnet|Das gespeicherte Abenteuer des Spielers ITZEL konnte nicht zugeordnet werden: Das Abenteuer|erhalten, und der Spielstand wird aus ihr entfernt.|Das gespeicherte Abenteuer des Spielers ITZEL liegt hinter dem Profil in global.opt"
+    "L'aventure sauvegardée (ITZEL)|La carte du défi|Les joueurs et les options ne peuvent pas|Les parties en cours n'ont pas pu|Une aventure sauvegardée dans saveresume.dat n'a pas pu être attribuée|L'aventure sauvegardée du joueur ITZEL n'a pas pu être attribuée : celle|et la partie sauvegardée en est retirée.|L'aventure sauvegardée du joueur ITZEL est en retard sur le profil dans global.opt"
+    "La aventura guardada de ITZEL|El mapa del desafío|Los jugadores y las opciones no se pueden|No se pudieron leer las partidas|Una aventura guardada en saveresume.dat no se pudo asignar|La aventura guardada del jugador ITZEL no se pudo asignar: la que|y la partida guardada se saca de él.|La aventura guardada del jugador ITZEL va por detrás del perfil de global.opt")
 # The game's own English that a translated box must not hold.
-ENGLISH="cannot be|could not|beside the program|in the folder|is kept"
+ENGLISH="cannot be|could not|beside the program|in the folder|is kept|saved game|goes on|player in use|taken out|profile in"
+# global.opt: the player in use, the players' slots, and in a slot the adventure's stage and the
+# player's id.
+CURRENT_AT=203 SLOTS_AT=207 SLOT_BYTES=218 STAGE_IN_SLOT=54 ID_IN_SLOT=214
 # The question's colours but where its first button's word lies.
 QUESTION="250,180,312819 700,240,100f10 150,428,201e14"
 
-# A copy of a laid save folder with the language (the last word of global.opt) set; words at other
-# offsets of global.opt ("offset=value") changed too.
+# A copy of a laid save folder (tests/data/saves/NAME, or stopped_folders/NAME) with the language (the
+# last word of global.opt) set; words at other offsets of global.opt ("offset=value") changed too.
 lay() {  # folder language [offset=value...]
     rm -rf "$work/save"
     mkdir -p "$work/save"
-    cp "$saves/$1"/* "$work/save/"
+    case $1 in */*) cp "$data/$1"/* "$work/save/" ;; *) cp "$data/saves/$1"/* "$work/save/" ;; esac
     python3 - "$work/save/global.opt" "${@:2}" <<'PY'
 import struct, sys
 path, language, changes = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
@@ -65,9 +74,9 @@ boxed() {  # name run
 said_in() {  # run language which
     local words line
     IFS='|' read -r -a words <<<"${WORDS[$2]}"
-    line=$(grep -F "kelo: ${words[$3]}" "$work/kelo_$1.txt") ||
+    line=$(grep -F "kelo: " "$work/kelo_$1.txt" | grep -F "${words[$3]}") ||
         { echo "not said in language $2: ${words[$3]}"; cat "$work/kelo_$1.txt"; return 1; }
-    line=${line%% (*}  # the detail in parentheses is the stderr line's own
+    line=$(sed 's/ (.*//' <<<"$line")  # the detail in parentheses is the stderr line's own
     [ "$2" = 0 ] || ! grep -qE "$ENGLISH" <<<"$line" || { echo "English left in language $2: $line"; return 1; }
 }
 
@@ -141,6 +150,35 @@ for language in 0 1 2 3; do
     keys key F3
     wait_exit "aside$language" || exit 1
     said_in "aside$language" $language 3 || exit 1
+
+    # ITZEL's door's screen beside stage 1, which it does not follow, and TONAL's saved screen with his id
+    # changed: the first is held, said at the start, the second lies under no player's key, said
+    # once the menu stands. With ITZEL in use, her Continue keeps a copy of the store and takes her
+    # record out.
+    lay temple_and_door_screens $language $CURRENT_AT=0 $((SLOTS_AT + STAGE_IN_SLOT))=1 \
+        $((SLOTS_AT + SLOT_BYTES + ID_IN_SLOT))=40
+    start_kelo "$kelo" "$work" "held$language" || exit 1
+    boxed "boxes_held_box_$language" "held$language" || exit 1
+    boxed "boxes_unowned_box_$language" "held$language" || exit 1
+    wait_for menu 180 $SCREEN_MENU || exit 1
+    ask 130 "boxes_held_question_$language" || exit 1
+    tap 400 247 || exit 1
+    boxed "boxes_held_continue_box_$language" "held$language" || exit 1
+    keys key F3
+    wait_exit "held$language" || exit 1
+    for which in 4 5 6; do said_in "held$language" $language $which || exit 1; done
+
+    # A new adventure stopped at door 2 before the close wrote global.opt (stage 30): Continue plays
+    # the board, said once both files are copied.
+    lay stopped_folders/new_adventure_since_the_close $language
+    start_kelo "$kelo" "$work" "behind$language" || exit 1
+    wait_for menu 180 $SCREEN_MENU || exit 1
+    ask 130 "boxes_behind_question_$language" || exit 1
+    tap 400 247 || exit 1
+    boxed "boxes_behind_box_$language" "behind$language" || exit 1
+    keys key F3
+    wait_exit "behind$language" || exit 1
+    said_in "behind$language" $language 7 || exit 1
 
     [ -n "$can_mount" ] || continue
     # The players and options as the window closes, to a full folder: a graphics quality out of its

@@ -286,13 +286,13 @@ TEST_F(SwitchFixture, AContinueThatCannotBePlayedBackGoesOnAsItsBoxSays)
         int mode, stage;
         const char* says;
         int slot;
-    } cases[] = {{1, 0, "the gauntlet goes on from its map.", kSlotGauntletMap},
-                 {0, 1, "the adventure goes on from its map, at the stage reached.", kSlotAdventureMap},
-                 {0, 6, "the adventure goes on from its map, at the stage reached.", kSlotAdventureMap},
-                 {0, 30, "the adventure goes on from the stage reached.", kSlotHelp},
-                 {0, kAdventureWonStage, "the won adventure goes on to its statistics, where its score is entered.",
+    } cases[] = {{1, 0, "The gauntlet goes on from its map.", kSlotGauntletMap},
+                 {0, 1, "The adventure goes on from its map, at the stage reached.", kSlotAdventureMap},
+                 {0, 6, "The adventure goes on from its map, at the stage reached.", kSlotAdventureMap},
+                 {0, 30, "The adventure goes on from the stage reached.", kSlotHelp},
+                 {0, kAdventureWonStage, "The won adventure goes on to its statistics, where its score is entered.",
                   kSlotTempleComplete},
-                 {0, 0, "you are back at the menu, where a new adventure can be begun.", kSlotStartMenu}};
+                 {0, 0, "You are back at the menu, where a new adventure can be begun.", kSlotStartMenu}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " at " + std::to_string(c.stage));
         ASSERT_NE(RestingMenu(), nullptr);

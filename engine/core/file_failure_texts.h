@@ -15,6 +15,18 @@ inline constexpr BoxText kReasonKeptNamesTaken{"STR_BOX_REASON_KEPT_NAMES_TAKEN"
                                                "every name from %1$s.bad to %1$s.bad%2$d is taken",
                                                {BoxArg::kFile, BoxArg::kNumber}};
 
+// The system's words for the errors saves and packs meet most, by their English: said in the
+// player's language in a box, the system's own for any other error.
+inline constexpr BoxText kSystemNoSpace{"STR_BOX_SYSTEM_NO_SPACE", "No space left on device"};
+inline constexpr BoxText kSystemDenied{"STR_BOX_SYSTEM_DENIED", "Permission denied"};
+inline constexpr BoxText kSystemReadOnly{"STR_BOX_SYSTEM_READ_ONLY", "Read-only file system"};
+inline constexpr BoxText kSystemNotFound{"STR_BOX_SYSTEM_NOT_FOUND", "No such file or directory"};
+inline constexpr BoxText kSystemNotFolder{"STR_BOX_SYSTEM_NOT_FOLDER", "Not a directory"};
+inline constexpr BoxText kSystemNoMemory{"STR_BOX_SYSTEM_NO_MEMORY", "Cannot allocate memory"};
+inline constexpr BoxText kSystemInOut{"STR_BOX_SYSTEM_IN_OUT", "Input/output error"};
+inline constexpr const BoxText* kSystemWords[] = {&kSystemNoSpace,    &kSystemDenied,   &kSystemReadOnly, &kSystemNotFound,
+                                                  &kSystemNotFolder, &kSystemNoMemory, &kSystemInOut};
+
 // The file a failure is on, where it lies, and why (a reason above, or the system's text).
 inline constexpr BoxText kFileInPack{"STR_BOX_FILE_IN_PACK",
                                      "The file %1$s in %2$s beside the program cannot be read: %3$s.",
@@ -76,4 +88,6 @@ inline constexpr const BoxText* kFileFailureTexts[] = {
     &kFileInPack,       &kFileBesideProgram, &kFileInFolder,      &kFileNamed,
     &kNoFile,           &kNotMade,           &kThenBackAtTheMenu, &kUnsaved,
     &kSetAside,         &kNotSetAside,       &kOutOfMemory,       &kLostHoldUndone,
-    &kLostHoldRestored, &kLostHoldUnread};
+    &kLostHoldRestored, &kLostHoldUnread,    &kSystemNoSpace,     &kSystemDenied,
+    &kSystemReadOnly,   &kSystemNotFound,    &kSystemNotFolder,   &kSystemNoMemory,
+    &kSystemInOut};

@@ -256,6 +256,13 @@ void ErrorText(DWORD error, char* buffer, int size)
     if (FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, buffer,
                       static_cast<DWORD>(size), nullptr) == 0)
         snprintf(buffer, static_cast<size_t>(size), "error %u", error);
+    // The errors a player meets most, in the player's language once it is known.
+    for (const BoxText* words : kSystemWords) {
+        if (strcmp(buffer, words->english) == 0) {
+            BoxWords(buffer, static_cast<size_t>(size), *words);
+            return;
+        }
+    }
 }
 
 void KeepAsideFailureText(const char* path, DWORD error, char* buffer, int size)

@@ -273,7 +273,7 @@ GameApp::Continued GameApp::ContinueMode(int mode)
     // The record is whole, the packs are not: it stays as it is for when they are whole again.
     if (restored.how == Restored::kNotMade) {
         String name;
-        GetProfiles()->GetPlayerName(GetProfiles()->GetCurrentIndex(), name);
+        PlayerName(*GetProfiles(), GetProfiles()->GetCurrentIndex(), name);
         // The answer to Continue, each time it is chosen.
         char whose[kSaidBytes / 4];
         const bool gauntlet = (record ? ModeOfRecord(record->head) : mode) == 1;

@@ -169,8 +169,11 @@ std::string Sentences(const StringTable* table, std::initializer_list<std::initi
                       const Longest& longest)
 {
     std::string box;
-    for (const auto& group : groups)
-        box += (box.empty() ? "" : " ") + LongestOf(table, group, longest);
+    for (const auto& group : groups) {
+        if (!box.empty())
+            box += ' ';
+        box += LongestOf(table, group, longest);
+    }
     return box;
 }
 

@@ -275,10 +275,9 @@ protected:
     using RemovalSaid = std::function<void(const Copies& kept, const char* why, const AfterBox& after)>;
     // The one way records leave the store (TakeOut's and the unowned records' alike).
     bool Remove(const int32_t* keys, int count, bool needsCopy, const char* alreadyKept, const RemovalSaid& tell);
-    // Copies of saveresume.dat and global.opt as they are; false, said, where one cannot be made.
-    bool KeepCopiesFor(int32_t key, Copies& kept);
-    // A copy of saveresume.dat alone, made in silence; false, said, where none can be made.
-    bool KeepStoreCopy(int32_t key, Copies& kept);
+    // Copies of saveresume.dat and, withOptions, global.opt as they are, made in silence; false, said,
+    // where one cannot be made.
+    bool KeepCopiesFor(int32_t key, Copies& kept, bool withOptions = true);
     // A board of the key played at a screen size it cannot be carried from: the store kept in a
     // copy (the one already kept, when given) and the board taken out of it, the player told, and
     // the board's stage begun afresh at this size. False, said, where it stays as it is.

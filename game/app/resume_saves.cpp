@@ -231,7 +231,7 @@ GameApp::Continued GameApp::ContinueMode(int mode)
     // stage below the old one leaves the same, so the board is kept in a copy, in silence, before the
     // profile's stage replaces it.
     if (standing == RecordStanding::kLeftBehind && record && record->head.words[0] == kScreenIdGameplay &&
-        !KeepStoreCopy(key, kept))
+        !KeepCopiesFor(key, kept, false))
         return Continued::kFailed;
     // The profile as Continue found it: what is said of a record at another stage, and what a screen
     // that cannot be made leaves.

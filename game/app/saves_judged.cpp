@@ -165,34 +165,18 @@ void GameApp::FinishTakingOut(int token)
         WriteResumeRecord(0);
 }
 
-bool GameApp::KeepStoreCopy(int32_t key, Copies& kept)
-{
-    const char* path = resumeStore_ ? resumeStore_->GetPath().CStr() : "";
-    Outcome copy = CopyAside(path, kept.store, sizeof kept.store);
-    if (copy.ok())
-        return true;
-    kept.store[0] = '\0';
-    char why[2 * MAX_PATH];
-    CopyFailed(why, sizeof why, path, copy);
-    SayLetGoOf(key, LettingGo::kContinue, JudgeTheSaves(), Copies(), why);
-    return false;
-}
-
-bool GameApp::KeepCopiesFor(int32_t key, Copies& kept)
+bool GameApp::KeepCopiesFor(int32_t key, Copies& kept, bool withOptions)
 {
     const char* path = resumeStore_ ? resumeStore_->GetPath().CStr() : "";
     char why[2 * MAX_PATH] = "";
     Outcome copy = CopyAside(path, kept.store, sizeof kept.store);
     if (copy.failed()) {
-        kept.store[0] = '\0';
         CopyFailed(why, sizeof why, path, copy);
-    } else if (String options = OptionsRecord::FilePath(this); StoreFileExists(options.CStr())) {
+    } else if (String options = OptionsRecord::FilePath(this); withOptions && StoreFileExists(options.CStr())) {
         // The stage it moves is global.opt's: that file as it was is kept too.
         copy = CopyAside(options.CStr(), kept.options, sizeof kept.options);
-        if (copy.failed()) {
-            kept.options[0] = '\0';
+        if (copy.failed())
             CopyFailed(why, sizeof why, options.CStr(), copy);
-        }
     }
     if (!why[0])
         return true;

@@ -41,15 +41,6 @@ size_t Count(const std::string& text, const std::string& part)
     return n;
 }
 
-// Answers the message boxes the run showed, as the player would: their texts, a line each.
-std::string AnswerBoxes(ScriptedGame& game)
-{
-    std::string said;
-    for (const std::string& box : game.AnswerMessageBoxes())
-        said += box + "\n";
-    return said;
-}
-
 const char* WelcomeOf(const FlowSize& size)
 {
     return size.width == 240 ? "txt_welcome240_2" : "txt_welcome";
@@ -118,7 +109,7 @@ TEST_P(Damage, CutSavesGiveDefaultsAndNoContinue)
         ASSERT_TRUE(game.ReachMenu("NOBODY"));
         EXPECT_FALSE(OffersContinue(game, "ITZEL"));
         EXPECT_EQ(game.Quit(), 0);
-        EXPECT_EQ(Count(AnswerBoxes(game), "saveresume.dat.bad"), 1u);
+        EXPECT_EQ(Count(game.AnswerMessageBoxesText(), "saveresume.dat.bad"), 1u);
     }
     {
         SCOPED_TRACE("options cut");
@@ -141,7 +132,7 @@ TEST_P(Damage, CutSavesGiveDefaultsAndNoContinue)
         EXPECT_EQ(game.Quit(), 0);
         // Once as it is set aside, once as the copy that holds the players of the saved games kept,
         // which a copy of the store keeps once they are taken out of it.
-        const std::string boxes = AnswerBoxes(game);
+        const std::string boxes = game.AnswerMessageBoxesText();
         EXPECT_EQ(Count(boxes, "global.opt.bad"), 2u) << boxes;
         EXPECT_EQ(Count(boxes, "saveresume.dat.bad1"), 1u) << boxes;
     }
@@ -160,7 +151,7 @@ TEST_P(Damage, CutSavesGiveDefaultsAndNoContinue)
         // damage are whole again.
         game.Close();
         ASSERT_TRUE(game.WaitUntil([&] { return !game.Running(); }, 300));
-        const std::string boxes = AnswerBoxes(game);
+        const std::string boxes = game.AnswerMessageBoxesText();
         EXPECT_EQ(Count(boxes, "global.opt.bad1"), 1u);
         EXPECT_EQ(Count(boxes, "saveresume.dat.bad2"), 1u);
     }
@@ -323,7 +314,7 @@ TEST_P(Damage, ADamagedResumeStoreKeepsTheAdventure)
         EXPECT_TRUE(ContinuesOnTheMap(game));
         EXPECT_EQ(game.Quit(), 0);
         EXPECT_EQ(Count(testing::internal::GetCapturedStderr(), "saveresume.dat.bad"), 1u) << "said once";
-        EXPECT_EQ(Count(AnswerBoxes(game), "saveresume.dat.bad"), 1u) << "and shown";
+        EXPECT_EQ(Count(game.AnswerMessageBoxesText(), "saveresume.dat.bad"), 1u) << "and shown";
         EXPECT_TRUE(folder.Read("saveresume.dat.bad") == damaged) << "the damaged store is kept aside";
     }
     std::remove((folder.Path() + "/saveresume.dat.bad").c_str());
@@ -349,7 +340,7 @@ TEST_P(Damage, ADamagedResumeStoreKeepsTheAdventure)
         EXPECT_EQ(game.Quit(), 0);
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(Count(said, "It cannot be continued, and nothing of it is replaced."), 1u) << said;
-        EXPECT_EQ(Count(AnswerBoxes(game), "is taken"), 1u) << "shown with why";
+        EXPECT_EQ(Count(game.AnswerMessageBoxesText(), "is taken"), 1u) << "shown with why";
         for (const std::string& name : names) {
             EXPECT_EQ(folder.Read(name), "an earlier copy") << "never over an earlier one";
             std::remove((folder.Path() + "/" + name).c_str());
@@ -369,7 +360,7 @@ TEST_P(Damage, ADamagedResumeStoreKeepsTheAdventure)
         EXPECT_TRUE(folder.Read("saveresume.dat.bad") == flipped) << "the store as it was is kept before the record goes";
         EXPECT_EQ(game.Quit(), 0);
         EXPECT_EQ(Count(testing::internal::GetCapturedStderr(), "could not be read back"), 1u) << "said once";
-        EXPECT_EQ(Count(AnswerBoxes(game), "as saveresume.dat.bad, and the saved game is taken out of it."), 1u)
+        EXPECT_EQ(Count(game.AnswerMessageBoxesText(), "as saveresume.dat.bad, and the saved game is taken out of it."), 1u)
             << "and shown, with the copy";
     }
     {
@@ -423,7 +414,7 @@ TEST_P(Damage, ContinueWithoutItsBoardStartsTheStageItNames)
     EXPECT_EQ(stage_play::AdventureProgress(game)->score, kScore);
     EXPECT_EQ(stage_play::BoardInFront(game)->levelScore, 0);
     EXPECT_EQ(game.Quit(), 0);
-    EXPECT_EQ(Count(AnswerBoxes(game), "saveresume.dat.bad"), 1u);
+    EXPECT_EQ(Count(game.AnswerMessageBoxesText(), "saveresume.dat.bad"), 1u);
 }
 
 // ---- every save damaged every way, through Adventure -> Continue ----
@@ -588,7 +579,7 @@ TEST(DamagedSaves, EachHarmIsSaidOnceAndLosesNothing)
                 EXPECT_EQ(Count(said, kept), named) << said;
                 const std::string why = "could not be read from " + std::string(name) + ": " + ReasonOf(harm, store);
                 EXPECT_EQ(Count(said, why), 1u) << said;
-                EXPECT_EQ(Count(AnswerBoxes(game), kept), named) << "shown in the window too";
+                EXPECT_EQ(Count(game.AnswerMessageBoxesText(), kept), named) << "shown in the window too";
                 EXPECT_TRUE(std::filesystem::exists(folder.Path() + "/" + kept)) << "kept aside";
                 if (harm != Harm::kFolder && harm != Harm::kPipe) {
                     EXPECT_TRUE(folder.Read(kept) == harmed) << "as it was";
@@ -849,7 +840,7 @@ TEST(DamagedSaves, ARecordReadToItsEndMustFitItsScreen)
         ASSERT_TRUE(game.Start());
         ASSERT_TRUE(game.ReachMenu("NOBODY"));
         ASSERT_TRUE(stage_play::ContinueTheAdventure(game));
-        const std::string shown = AnswerBoxes(game);
+        const std::string shown = game.AnswerMessageBoxesText();
         EXPECT_EQ(Count(shown, "could not be read back"), 1u) << shown;
         EXPECT_TRUE(folder.Read("saveresume.dat.bad") == harmed) << "the store kept aside as it was";
         EXPECT_EQ(game.Quit(), 0);
@@ -896,7 +887,7 @@ TEST(DamagedSaves, ASavedGameUnderNoPlayersKeyIsSaidInEitherModeAtAnyStage)
         ScriptedGame game(size.width, size.height, folder.Path());
         ASSERT_TRUE(game.Start());
         ASSERT_TRUE(game.ReachMenu("NOBODY"));
-        const std::string shown = AnswerBoxes(game);
+        const std::string shown = game.AnswerMessageBoxesText();
         EXPECT_EQ(Count(shown, laidCase.said), 1u) << shown;
         EXPECT_EQ(Count(shown, "as saveresume.dat.bad, a copy of saveresume.dat, and taken out of it"), 1u) << shown;
         // Put back, a damaged global.opt would be set aside again: the box tells of no such step.
@@ -906,7 +897,7 @@ TEST(DamagedSaves, ASavedGameUnderNoPlayersKeyIsSaidInEitherModeAtAnyStage)
         ScriptedGame again(size.width, size.height, folder.Path());
         ASSERT_TRUE(again.Start());
         ASSERT_TRUE(again.ReachMenu("NOBODY"));
-        EXPECT_EQ(AnswerBoxes(again), "") << "said once, not at every start";
+        EXPECT_EQ(again.AnswerMessageBoxesText(), "") << "said once, not at every start";
         EXPECT_EQ(again.Quit(), 0);
     }
 }
@@ -943,7 +934,7 @@ TEST(DamagedSaves, ABoardAheadOfItsProfileGoesOnOnceACopyIsKept)
         ASSERT_TRUE(folder.Write("saveresume.dat", laid.resume));
         ASSERT_TRUE(game.Start());
         ASSERT_TRUE(game.ReachMenu("NOBODY"));
-        EXPECT_EQ(AnswerBoxes(game), "") << "at the start";
+        EXPECT_EQ(game.AnswerMessageBoxesText(), "") << "at the start";
     };
     {
         SCOPED_TRACE("every name for a copy taken");
@@ -952,13 +943,13 @@ TEST(DamagedSaves, ABoardAheadOfItsProfileGoesOnOnceACopyIsKept)
         for (int i = 0; i < 2; ++i) {
             ASSERT_TRUE(stage_play::ContinueTheAdventure(game));
             EXPECT_TRUE(game.MenuAtRest());
-            const std::string shown = AnswerBoxes(game);
+            const std::string shown = game.AnswerMessageBoxesText();
             EXPECT_EQ(Count(shown, "No copy of saveresume.dat could be kept first: "), 1u) << shown;
             EXPECT_EQ(Count(shown, "It cannot be continued"), 1u) << shown;
         }
         ASSERT_TRUE(game.TapWidget("btn_sm_adventure") && game.TapWidget("btn_new_adventure"));
         EXPECT_TRUE(game.WaitUntil([&] { return game.MenuAtRest(); }, 300));
-        EXPECT_EQ(Count(AnswerBoxes(game), "nothing of it is replaced"), 1u);
+        EXPECT_EQ(Count(game.AnswerMessageBoxesText(), "nothing of it is replaced"), 1u);
         EXPECT_TRUE(folder.Read("saveresume.dat") == laid.resume) << "nothing replaced";
         EXPECT_EQ(game.Quit(), 0);
         EXPECT_TRUE(folder.Read("saveresume.dat") == laid.resume) << "nor at the end";
@@ -968,7 +959,7 @@ TEST(DamagedSaves, ABoardAheadOfItsProfileGoesOnOnceACopyIsKept)
         ScriptedGame game(size.width, size.height, folder.Path());
         start(game, false);
         ASSERT_TRUE(stage_play::ContinueTheAdventure(game));
-        const std::string shown = AnswerBoxes(game);
+        const std::string shown = game.AnswerMessageBoxesText();
         EXPECT_EQ(Count(shown, "further on than the profile in global.opt: its board stands at door 4, stage 1, "
                                "the profile at door 2, stage 5"), 1u) << shown;
         EXPECT_TRUE(folder.Read("saveresume.dat.bad") == laid.resume) << "the store kept aside as it was";
@@ -984,7 +975,7 @@ TEST(DamagedSaves, ABoardAheadOfItsProfileGoesOnOnceACopyIsKept)
         start(game, false);
         ASSERT_TRUE(game.TapWidget("btn_sm_adventure") && game.TapWidget("btn_new_adventure"));
         ASSERT_TRUE(game.WaitUntil([&] { return stage_play::MapAtRest(game); }, 600));
-        EXPECT_EQ(Count(AnswerBoxes(game), "A new adventure replaces it"), 1u);
+        EXPECT_EQ(Count(game.AnswerMessageBoxesText(), "A new adventure replaces it"), 1u);
         EXPECT_TRUE(folder.Read("saveresume.dat.bad") == laid.resume) << "the store kept aside as it was";
         EXPECT_EQ(stage_play::AdventureProgress(game)->stage, 1);
         EXPECT_EQ(game.Quit(), 0);

@@ -25,17 +25,6 @@ const FlowSize& Size()
     return kFlowSizes.back();
 }
 
-// The boxes the run showed, one line each, their own line breaks undone.
-std::string Boxes(ScriptedGame& game)
-{
-    std::string said;
-    for (std::string box : game.AnswerMessageBoxes()) {
-        std::replace(box.begin(), box.end(), '\n', ' ');
-        said += box + "\n";
-    }
-    return said;
-}
-
 bool Says(const std::string& boxes, const std::string& part)
 {
     return boxes.find(part) != std::string::npos;
@@ -73,13 +62,13 @@ TEST(PlayersSaves, TwoRecordsUnderOneKeyAreSaidAndGoOnlyWithACopy)
     ScriptedGame game(Size().width, Size().height, folder.Path());
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.ReachMenu("NOBODY"));
-    std::string boxes = Boxes(game);
+    std::string boxes = game.AnswerMessageBoxesText();
     EXPECT_TRUE(Says(boxes, "YAXKIN's saved adventure could not be matched: saveresume.dat holds 2 saved games under "
                             "that player's name for the adventure, which the game never writes"))
         << boxes;
     EXPECT_TRUE(folder.Read("saveresume.dat") == laid) << "nothing changed at the start";
     ASSERT_TRUE(stage_play::ContinueTheAdventure(game));
-    boxes = Boxes(game);
+    boxes = game.AnswerMessageBoxesText();
     EXPECT_TRUE(Says(boxes, "as saveresume.dat.bad, and the saved games are taken out of it")) << boxes;
     EXPECT_TRUE(folder.Read("saveresume.dat.bad") == laid);
     ASSERT_TRUE(stage_play::WaitForPlay(game));
@@ -123,17 +112,17 @@ TEST(PlayersSaves, ASavedScreenItsStageCannotShowIsHeldAsABoardIs)
         ScriptedGame game(Size().width, Size().height, folder.Path());
         ASSERT_TRUE(game.Start());
         ASSERT_TRUE(game.ReachMenu("NOBODY"));
-        std::string boxes = Boxes(game);
+        std::string boxes = game.AnswerMessageBoxesText();
         EXPECT_EQ(Says(boxes, "ITZEL's saved adventure could not be matched"), c.held) << boxes;
         EXPECT_EQ(game.App()->HasResumeSave(0), c.held);
         if (c.held) {
             ASSERT_TRUE(stage_play::ContinueTheAdventure(game));
-            boxes = Boxes(game);
+            boxes = game.AnswerMessageBoxesText();
             EXPECT_TRUE(Says(boxes, "as saveresume.dat.bad, and the saved game is taken out of it")) << boxes;
             EXPECT_TRUE(folder.Read("saveresume.dat.bad") == laid);
         }
         EXPECT_EQ(game.Quit(), 0);
-        EXPECT_EQ(Boxes(game), "");
+        EXPECT_EQ(game.AnswerMessageBoxesText(), "");
     }
 }
 
@@ -155,14 +144,14 @@ TEST(PlayersSaves, APlayerPutInUseIsJudgedAsTheStartJudgesOne)
     ScriptedGame game(Size().width, Size().height, folder.Path());
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.ReachMenu("NOBODY"));
-    std::string boxes = Boxes(game);
+    std::string boxes = game.AnswerMessageBoxesText();
     EXPECT_TRUE(Says(boxes, "ITZEL's saved adventure could not be matched")) << boxes;
     EXPECT_FALSE(Says(boxes, "TONAL")) << boxes;
     ASSERT_TRUE(OpenBy(game, "btn_change_player", "dlg_players"));
     ASSERT_TRUE(game.TapWidget("btn_user_1"));
     ASSERT_TRUE(CloseBy(game, "btn_players_ok"));
     ASSERT_TRUE(game.WaitUntil([&] { return game.MenuAtRest(); }, 600));
-    boxes = Boxes(game);
+    boxes = game.AnswerMessageBoxesText();
     EXPECT_TRUE(Says(boxes, "TONAL's saved adventure could not be matched")) << boxes;
     EXPECT_EQ(game.Quit(), 0);
 }

@@ -469,6 +469,18 @@ std::vector<std::pair<std::string, const std::map<std::string, std::string>*>> D
     return states;
 }
 
+// Each distinct state the kills left, checked in turn; the calls said as they are checked.
+void CheckEachState(const CutSave& cut,
+                    const std::function<void(const std::string&, const std::map<std::string, std::string>&)>& check)
+{
+    std::cout << cut.what << " (" << cut.calls << " calls), started on the kills at calls";
+    for (const auto& [calls, files] : DistinctStates(cut)) {
+        std::cout << " " << calls;
+        check(calls, *files);
+    }
+    std::cout << "\n";
+}
+
 // The program started on what a kill left: both files load, Continue gives the saved level or
 // the next, and nothing is counted twice.
 // Starts the program on what a kill left: both files load, the player stands where the save
@@ -601,12 +613,7 @@ TEST_P(Resume, KilledInTheMiddleOfASaveComesBackWhole)
     std::cout << "calls that change files: " << won.calls << " in " << won.what << ", " << paid.calls << " in "
               << paid.what << "\n";
     for (const CutSave* cut : {&won, &paid}) {
-        std::cout << cut->what << ", started on the kills at calls";
-        for (const auto& [calls, files] : DistinctStates(*cut)) {
-            std::cout << " " << calls;
-            CheckComesBack(size, *cut, calls, *files);
-        }
-        std::cout << "\n";
+        CheckEachState(*cut, [&](const std::string& calls, const auto& files) { CheckComesBack(size, *cut, calls, files); });
     }
 }
 
@@ -634,12 +641,7 @@ TEST(ResumeGauntlet, KilledInTheSavesOfAWonLevelKeepsItsPoints)
         WinFirstLevelCutEverywhere(game, won);
         EXPECT_EQ(game.Quit(), 0);
     }
-    std::cout << won.what << " (" << won.calls << " calls), started on the kills at calls";
-    for (const auto& [calls, files] : DistinctStates(won)) {
-        std::cout << " " << calls;
-        CheckComesBack(size, won, calls, *files);
-    }
-    std::cout << "\n";
+    CheckEachState(won, [&](const std::string& calls, const auto& files) { CheckComesBack(size, won, calls, files); });
 }
 
 // ---- killed in the saves of the won adventure: its last door, its last temple, its end ----
@@ -806,12 +808,9 @@ TEST_P(Resume, KilledInTheSavesOfTheWonAdventureSkipsNothingAndPaysOnce)
         EXPECT_EQ(game.Quit(), 0);
     }
     for (const WonCut* won : {&door, &temple, &ended}) {
-        std::cout << won->cut.what << " (" << won->cut.calls << " calls), started on the kills at calls";
-        for (const auto& [calls, files] : DistinctStates(won->cut)) {
-            std::cout << " " << calls;
-            CheckFinishes(size, *won, calls, *files, wonScore, bonus);
-        }
-        std::cout << "\n";
+        CheckEachState(won->cut, [&](const std::string& calls, const auto& files) {
+            CheckFinishes(size, *won, calls, files, wonScore, bonus);
+        });
     }
 }
 
@@ -951,12 +950,7 @@ TEST(FirstBoard, AKillAtAnyCallOfItsSavesLeavesNoSavedGameUnmatched)
             CutEverywhere(game, cut, act, [&] { return FirstBoardInPlay(game, step.mode); });
             EXPECT_EQ(game.Quit(), 0);
         }
-        std::cout << step.what << " (" << cut.calls << " calls), started on the kills at calls";
-        for (const auto& [calls, files] : DistinctStates(cut)) {
-            std::cout << " " << calls;
-            StartsInSilence(size, step, calls, *files);
-        }
-        std::cout << "\n";
+        CheckEachState(cut, [&](const std::string& calls, const auto& files) { StartsInSilence(size, step, calls, files); });
     }
 }
 

@@ -68,16 +68,6 @@ void Profile(ProfileStore& store, int32_t stage)
     player.highestStage = static_cast<int8_t>(std::clamp(stage, 1, 127));
 }
 
-std::string Said(ScriptedGame& game)
-{
-    std::string said;
-    for (std::string box : game.AnswerMessageBoxes()) {
-        std::replace(box.begin(), box.end(), '\n', ' ');
-        said += box + "\n";
-    }
-    return said;
-}
-
 template <typename Screen>
 bool AtRest(ScriptedGame& game, int slot)
 {
@@ -237,7 +227,7 @@ TEST(StoppedFolders, EachStartsTwiceInSilenceAndGoesOnWhereItsSavesLead)
             ASSERT_TRUE(game.Start());
             ASSERT_TRUE(game.ReachMenu("NOBODY"));
             EXPECT_EQ(game.Quit(), 0);
-            EXPECT_EQ(Said(game), "") << "start " << start + 1;
+            EXPECT_EQ(game.AnswerMessageBoxesText(), "") << "start " << start + 1;
             EXPECT_TRUE(folder.Read(kFiles[1]) == kept[1]) << "saveresume.dat changed by start " << start + 1;
             if (!kept[0].empty()) {
                 EXPECT_TRUE(folder.Read(kFiles[0]) == kept[0]) << "global.opt changed by start " << start + 1;
@@ -250,7 +240,7 @@ TEST(StoppedFolders, EachStartsTwiceInSilenceAndGoesOnWhereItsSavesLead)
         ASSERT_TRUE(game.TapWidget(laid.mode == 0 ? "btn_sm_adventure" : "btn_sm_gauntlet"));
         ASSERT_TRUE(game.TapWidget(laid.mode == 0 ? "btn_continue_adventure" : "btn_continue_gauntlet"));
         game.Wait(30);
-        laid.goesOn(game, Said(game), folder.Path());
+        laid.goesOn(game, game.AnswerMessageBoxesText(), folder.Path());
         game.Wait(12);
         EXPECT_TRUE(game.Shot(laid.name));
         EXPECT_EQ(game.Quit(), 0);
@@ -328,7 +318,7 @@ TEST(StoppedFolders, AWonGameKeepsItsWinWhateverLosesItsRecord)
         game.KeepNoRecords();
         ASSERT_TRUE(game.Start());
         ASSERT_TRUE(game.ReachMenu("NOBODY"));
-        Said(game);
+        game.AnswerMessageBoxesText();
         ASSERT_TRUE(game.TapWidget("btn_sm_adventure"));
         ASSERT_TRUE(game.WaitUntil([&] { return game.CanTap("btn_continue_adventure"); }, 300))
             << "a new adventure began without the question";
@@ -340,12 +330,12 @@ TEST(StoppedFolders, AWonGameKeepsItsWinWhateverLosesItsRecord)
                 return game.CanTap("btn_won_stats_ok");
             },
             1200))
-            << Said(game);
+            << game.AnswerMessageBoxesText();
         ASSERT_TRUE(game.TapWidget("btn_won_stats_ok"));
         ASSERT_TRUE(game.WaitUntil([&] { return AtRest<EndScreen>(game, kSlotEnd); }, 600));
         EXPECT_TRUE(ScoreInTable(game));
         EXPECT_EQ(game.Player()->progress[0].score, kWonScore);
-        Said(game);
+        game.AnswerMessageBoxesText();
         EXPECT_EQ(game.Quit(), 0);
     }
 }

@@ -409,6 +409,14 @@ std::vector<std::string> ScriptedGame::AnswerMessageBoxes()
     return boxes;
 }
 
+std::string ScriptedGame::AnswerMessageBoxesText()
+{
+    std::string said;
+    for (const std::string& box : AnswerMessageBoxes())
+        said += box + "\n";
+    return said;
+}
+
 int ScriptedGame::FramePeriod() const
 {
     GameApp* app = App();

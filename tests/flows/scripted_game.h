@@ -112,6 +112,8 @@ public:
     std::vector<std::string> MessageBoxes() const;
     // Takes the boxes shown, as a player pressing OK on each; a run ends with none left unanswered.
     std::vector<std::string> AnswerMessageBoxes();
+    // The same, a line each in one text.
+    std::string AnswerMessageBoxesText();
 
     // Time. A frame is one frame period of the clock with every message it brings dispatched;
     // Wait lets the engine catch up (several updates per draw) and so draws less often.
